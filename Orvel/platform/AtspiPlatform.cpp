@@ -1,0 +1,66 @@
+#include "Orvel/platform/AtspiPlatform.h"
+
+#include "Orvel/platform/AccessibilityStatus.h"
+#include "Orvel/platform/AtspiElement.h"
+
+namespace orvel {
+namespace {
+
+// libatspi connects once per process; a failure is final for this process.
+bool atspiReady() {
+    static const bool ready = [] {
+        // 0: connected now, 1: connected before; anything else: no accessibility bus to reach.
+        if (atspi_init() > 1)
+            return false;
+        atspi_set_timeout(static_cast<gint>(AtspiPlatform::callTimeout * 1000), -1);
+        return true;
+    }();
+    return ready;
+}
+
+} // namespace
+
+AtspiPlatform::AtspiPlatform(QDBusConnection sessionBus) : m_sessionBus(std::move(sessionBus)) {}
+
+bool AtspiPlatform::isTrusted() const {
+    return AccessibilityStatus::isEnabled(m_sessionBus);
+}
+
+void AtspiPlatform::requestTrust() const {
+    AccessibilityStatus::enable(m_sessionBus);
+}
+
+AXElementRef AtspiPlatform::application(pid_t pid) const {
+    std::lock_guard guard(atspiLock());
+    if (!atspiReady())
+        return nullptr;
+    AtspiAccessible* desktop = atspi_get_desktop(0);
+    if (!desktop)
+        return nullptr;
+    AXElementRef out;
+    GError* countError = nullptr;
+    const gint count = atspi_accessible_get_child_count(desktop, &countError);
+    g_clear_error(&countError);
+    for (gint i = 0; i < count && !out; ++i) {
+        GError* error = nullptr;
+        AtspiAccessible* application = atspi_accessible_get_child_at_index(desktop, i, &error);
+        g_clear_error(&error);
+        if (!application)
+            continue;
+        const guint processID = atspi_accessible_get_process_id(application, &error);
+        const bool matches = !error && processID == static_cast<guint>(pid);
+        g_clear_error(&error);
+        if (matches) {
+            // A capture reads what the app shows now, not what an earlier read cached.
+            atspi_accessible_clear_cache(application);
+            out = std::make_shared<AtspiElement>(application, "desktop frame",
+                                                 AtspiElement::Shape::application);
+        } else {
+            g_object_unref(application);
+        }
+    }
+    g_object_unref(desktop);
+    return out;
+}
+
+} // namespace orvel
