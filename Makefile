@@ -1,6 +1,7 @@
 # make run   installs what is missing, builds and starts the application
 # make test  installs what is missing, builds with ASan+UBSan and runs every test
 # make bench builds the optimised tree and runs the benchmarks
+# make answers runs the answer check over the human translations of the catalogs in CATALOGS and counts its refusals
 # make shots builds the screenshot program and writes a PNG of every scene under Xvfb
 # make tsan  builds with ThreadSanitizer and runs every test
 # make fuzz  builds the fuzz targets (clang, libFuzzer, ASan+UBSan) and runs each for FUZZ_SECONDS on its seeds
@@ -12,8 +13,9 @@ TSAN_DIR ?= build/tsan
 FUZZ_DIR ?= build/fuzz
 FUZZ_SECONDS ?= 5
 FUZZ_JOBS ?= 3
+CATALOGS ?= ../shared/testdata/xcstrings
 
-.PHONY: run test bench build deps shots tsan fuzz
+.PHONY: run test bench answers build deps shots tsan fuzz
 
 deps:
 	@./scripts/install-packages.sh
@@ -36,6 +38,11 @@ test: deps
 
 bench: build
 	$(BUILD_DIR)/bench/orvel_bench
+
+answers: deps
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target orvel_answer_check
+	$(BUILD_DIR)/bench/orvel_answer_check $(CATALOGS)
 
 shots: deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo

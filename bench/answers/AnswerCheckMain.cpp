@@ -1,0 +1,135 @@
+// Runs the answer check over the human translations of real string catalogs and prints how many it
+// refuses, by reason: every sound translation it refuses is a fault of the check, since a model that
+// answered the same would be asked again and could end untranslated.
+//
+//   orvel_answer_check [--list] FOLDER-OR-CATALOG...
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "bench/answers/HumanAnswers.h"
+#include "core/TextReplacing.h"
+#include "engine/model/PluralExamples.h"
+#include "engine/pipeline/Normalizer.h"
+#include "engine/pipeline/Validation.h"
+#include "engine/pipeline/ValidationLists.h"
+
+namespace fs = std::filesystem;
+using namespace orvel;
+
+namespace {
+
+struct Catalog {
+    fs::path path;
+    std::string table;
+};
+
+// The catalogs under each argument, without following links out of the folders given.
+std::vector<Catalog> catalogs(const std::vector<std::string>& arguments) {
+    std::vector<Catalog> found;
+    for (const fs::path root : arguments) {
+        if (fs::is_regular_file(fs::symlink_status(root))) {
+            found.push_back({root, root.stem().string()});
+            continue;
+        }
+        std::error_code error;
+        for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error))
+            if (it->is_regular_file() && !it->is_symlink() && it->path().extension() == ".xcstrings")
+                found.push_back({it->path(), it->path().stem().string()});
+        if (error)
+            std::cerr << root.string() << ": " << error.message() << "\n";
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.path < b.path; });
+    return found;
+}
+
+// The answer as the translate pass would hand it on: cleaned, then checked like a model's answer,
+// with no key terms chosen and no reference.
+std::optional<std::string> refusal(const bench::HumanAnswer& answer) {
+    const std::string& english = answer.source.text;
+    std::optional<std::string> text;
+    std::optional<Validation::PluralForms> forms;
+    if (answer.text)
+        text = Normalizer::normalize(*answer.text, english, answer.language);
+    if (answer.plural)
+        forms = Normalizer::normalize(*answer.plural, english, answer.language);
+    if (auto problem = Validation::problem(text, forms, answer.source, answer.language))
+        return problem;
+    return Validation::termProblem(answer.source, text, forms, answer.language, {}, {}, std::nullopt);
+}
+
+// The reason with what belongs to this one source cut out, so that refusals group by their cause.
+std::string reasonKind(std::string reason, const bench::HumanAnswer& answer) {
+    if (const auto missing = reason.find("; missing: "); missing != std::string::npos)
+        reason.resize(missing);
+    reason = text::replacingAll(reason, PluralExamples::describe(answer.language), "<categories>");
+    reason = text::replacingAll(reason, Validation::placeholderList(answer.source.text), "<placeholders>");
+    for (const std::string category : {"zero", "one", "two", "few", "many", "other"})
+        reason = text::replacingAll(reason, "\"" + category + "\" form", "\"<category>\" form");
+    return reason;
+}
+
+// One field of a listed line: its line breaks and tabs written as escapes.
+std::string field(std::string_view text) {
+    return text::replacingAll(text::replacingAll(text, "\n", "\\n"), "\t", "\\t");
+}
+
+std::string shown(const bench::HumanAnswer& answer) {
+    if (answer.text && !(answer.plural && !answer.plural->empty()))
+        return field(*answer.text);
+    std::string forms;
+    for (const auto& [category, form] : answer.plural.value_or(Validation::PluralForms{}))
+        forms += (forms.empty() ? "" : " | ") + category + ": " + field(form);
+    return forms;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    bool list = false;
+    std::vector<std::string> roots;
+    for (int at = 1; at < argc; ++at)
+        (std::string_view(argv[at]) == "--list" ? list = true : (roots.emplace_back(argv[at]), false));
+    if (roots.empty()) {
+        std::cerr << "usage: orvel_answer_check [--list] FOLDER-OR-CATALOG...\n";
+        return 2;
+    }
+    std::size_t checked = 0;
+    std::size_t refused = 0;
+    std::set<std::string> languages;
+    std::map<std::string, std::size_t> byReason;
+    for (const auto& catalog : catalogs(roots)) {
+        std::vector<bench::HumanAnswer> answers;
+        try {
+            answers = bench::humanAnswers(StringCatalog::load(catalog.path), catalog.table);
+        } catch (const std::exception& error) {
+            std::cerr << catalog.path.string() << ": " << error.what() << "\n";
+            continue;
+        }
+        for (const auto& answer : answers) {
+            ++checked;
+            languages.insert(answer.language);
+            const auto reason = refusal(answer);
+            if (!reason)
+                continue;
+            ++refused;
+            ++byReason[reasonKind(*reason, answer)];
+            if (list)
+                std::cout << catalog.path.string() << "\t" << answer.language << "\t"
+                          << field(answer.source.text) << "\t" << shown(answer) << "\t" << *reason << "\n";
+        }
+    }
+    std::cout << "checked " << checked << " human translations in " << languages.size()
+              << " languages; refused " << refused << "\n";
+    std::vector<std::pair<std::string, std::size_t>> reasons(byReason.begin(), byReason.end());
+    std::stable_sort(reasons.begin(), reasons.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    for (const auto& [reason, count] : reasons)
+        std::cout << count << "\t" << reason << "\n";
+    return 0;
+}
