@@ -14,6 +14,12 @@ namespace orvel::FormatSpecifiers {
 // The placeholders in text order; "%%" is a literal percent sign and a lone "%" plain text.
 std::vector<FormatSpecifier> parse(std::string_view text);
 
+// The placeholders of a text whose English holds none, without the percent signs of running text that
+// read like one: a sign after a number ("50%-os", "100 %-igt", "5%ige", "10%-a"), or one joined to a
+// word by a hyphen or by Latin letters ("%-Garantie", "%50lik"). What apps write as placeholders stays
+// wherever no number precedes it ("%@", "%d", "%lld"), and "%1$@", "%#@name@" and "%@" stay everywhere.
+std::vector<FormatSpecifier> parseOutsideFormat(std::string_view text);
+
 // "int", "uint", "hex" + conversion, "float", or the type itself.
 std::string typeClass(std::string_view type);
 

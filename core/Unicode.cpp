@@ -12,6 +12,7 @@
 #include <unicode/ucasemap.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/uscript.h>
 #include <unicode/utext.h>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
@@ -201,6 +202,15 @@ bool isUppercase(char32_t scalar) {
 
 bool isLowercase(char32_t scalar) {
     return u_hasBinaryProperty(static_cast<UChar32>(scalar), UCHAR_LOWERCASE);
+}
+
+bool isDefaultIgnorable(char32_t scalar) {
+    return u_hasBinaryProperty(static_cast<UChar32>(scalar), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+}
+
+bool isLatin(char32_t scalar) {
+    UErrorCode status = U_ZERO_ERROR;
+    return uscript_getScript(static_cast<UChar32>(scalar), &status) == USCRIPT_LATIN && U_SUCCESS(status);
 }
 
 bool isLetter(std::string_view character) {

@@ -25,10 +25,12 @@ std::size_t graphemeCount(std::string_view text);
 
 // Scalar properties.
 bool isAlphabetic(char32_t scalar);
-bool isNumber(char32_t scalar);     // general category N (Nd, Nl, No)
-bool isWhitespace(char32_t scalar); // White_Space property
-bool isUppercase(char32_t scalar);  // Uppercase property
-bool isLowercase(char32_t scalar);  // Lowercase property
+bool isNumber(char32_t scalar);           // general category N (Nd, Nl, No)
+bool isWhitespace(char32_t scalar);       // White_Space property
+bool isUppercase(char32_t scalar);        // Uppercase property
+bool isLowercase(char32_t scalar);        // Lowercase property
+bool isDefaultIgnorable(char32_t scalar); // Default_Ignorable_Code_Point: drawn as nothing (U+200B, U+FEFF)
+bool isLatin(char32_t scalar);            // of the Latin script
 
 // A character is a letter when its first scalar is Alphabetic.
 bool isLetter(std::string_view character);

@@ -29,7 +29,8 @@ std::string normalize(std::string_view text, std::string_view source, std::strin
 Forms normalize(const Forms& forms, std::string_view source, std::string_view language);
 
 // The escapes "\n", "\t", "\"" and "\\" undone once, each only where the source holds the character it
-// stands for and never the escape itself: a model that answers with a string literal's escapes would
+// stands for and never the escape itself, and "\u00e9" read as the character it names wherever the source
+// does not hold that escape as text: a model that answers with a string literal's escapes would
 // otherwise put a backslash on the screen.
 std::string escapes(std::string_view text, std::string_view source);
 

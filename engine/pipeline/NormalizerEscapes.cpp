@@ -1,4 +1,7 @@
 #include <array>
+#include <optional>
+
+#include "core/Unicode.h"
 
 #include "engine/pipeline/Normalizer.h"
 
@@ -17,12 +20,59 @@ bool contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }
 
+std::optional<char32_t> hexValue(char digit) {
+    if (digit >= '0' && digit <= '9')
+        return digit - '0';
+    if (digit >= 'a' && digit <= 'f')
+        return digit - 'a' + 10;
+    if (digit >= 'A' && digit <= 'F')
+        return digit - 'A' + 10;
+    return std::nullopt;
+}
+
 // A model that writes its answer as a string literal escapes it: where the source holds the character
 // itself and never the escape, the backslash would be shown in the app.
 bool isDoubled(const Escape& escape, std::string_view source) {
     const char written[] = {'\\', escape.written};
     return contains(source, std::string_view(&escape.meant, 1)) &&
            !contains(source, std::string_view(written, sizeof written));
+}
+
+std::optional<char32_t> hexUnit(std::string_view text, std::size_t at) {
+    if (at + 6 > text.size() || text[at] != '\\' || text[at + 1] != 'u')
+        return std::nullopt;
+    char32_t unit = 0;
+    for (const char digit : text.substr(at + 2, 4)) {
+        const auto value = hexValue(digit);
+        if (!value)
+            return std::nullopt;
+        unit = unit * 16 + *value;
+    }
+    return unit;
+}
+
+struct Decoded {
+    char32_t scalar;
+    std::size_t length; // of the escape text, in bytes
+};
+
+// "\u00e9", or a surrogate pair "\ud83d\ude00", read as the character it names. Escapes of control
+// characters and lone surrogates stay as written (the check then asks again), and so does an escape
+// that the source itself holds as text.
+std::optional<Decoded> unicodeEscape(std::string_view text, std::size_t at, std::string_view source) {
+    const auto unit = hexUnit(text, at);
+    if (!unit || *unit < 0x20 || (*unit >= 0x7F && *unit <= 0x9F) || (*unit >= 0xDC00 && *unit <= 0xDFFF))
+        return std::nullopt;
+    Decoded decoded{*unit, 6};
+    if (*unit >= 0xD800 && *unit <= 0xDBFF) {
+        const auto low = hexUnit(text, at + 6);
+        if (!low || *low < 0xDC00 || *low > 0xDFFF)
+            return std::nullopt;
+        decoded = {0x10000 + ((*unit - 0xD800) << 10) + (*low - 0xDC00), 12};
+    }
+    if (contains(source, text.substr(at, decoded.length)))
+        return std::nullopt;
+    return decoded;
 }
 
 } // namespace
@@ -41,6 +91,11 @@ std::string escapes(std::string_view text, std::string_view source) {
             continue;
         }
         // One pass from left to right, so that an escaped backslash is never read again.
+        if (const auto decoded = unicodeEscape(text, at, source)) {
+            text::appendScalar(out, decoded->scalar);
+            at += decoded->length - 1;
+            continue;
+        }
         const char next = text[at + 1];
         std::size_t kind = 0;
         while (kind < escapesUndone.size() && escapesUndone[kind].written != next)

@@ -8,9 +8,8 @@
 namespace orvel::Normalizer {
 namespace {
 
-// Every literal percent sign doubled; placeholders and signs already doubled are kept as written.
-std::string doubledPercentSigns(std::string_view text) {
-    const auto specifiers = FormatSpecifiers::parse(text);
+// Every literal percent sign doubled; the placeholders given and signs already doubled are kept as written.
+std::string doubledPercentSigns(std::string_view text, const std::vector<FormatSpecifier>& specifiers) {
     auto specifier = specifiers.begin();
     const auto characters = text::graphemes(text);
     std::string out;
@@ -50,12 +49,15 @@ std::string doubledPercentSigns(std::string_view text) {
 } // namespace
 
 std::string percentSigns(std::string_view text, std::string_view source) {
-    if (FormatSpecifiers::parse(source).empty() && source.find("%%") == std::string_view::npos)
+    const bool format = !FormatSpecifiers::parse(source).empty();
+    if (!format && source.find("%%") == std::string_view::npos)
         return text::replacingAll(text, "%%", "%");
     // The source writes a literal percent sign single somewhere: its style cannot be told.
     if (Validation::lonePercentCount(source) > 0)
         return std::string(text);
-    return doubledPercentSigns(text);
+    // Without a placeholder in the source, "50%-os" is a percent sign to double, not "%-o".
+    return doubledPercentSigns(text, format ? FormatSpecifiers::parse(text)
+                                            : FormatSpecifiers::parseOutsideFormat(text));
 }
 
 } // namespace orvel::Normalizer

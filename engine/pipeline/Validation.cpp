@@ -9,6 +9,7 @@
 #include "core/Regex.h"
 #include "core/RegexCache.h"
 #include "core/TextPieces.h"
+#include "core/Unicode.h"
 #include "engine/model/PluralExamples.h"
 #include "engine/pipeline/ValidationCount.h"
 #include "engine/pipeline/ValidationLists.h"
@@ -40,11 +41,20 @@ std::string variablesSentence(const std::vector<std::string>& expected) {
     return "the translation must keep the variables " + text::joined(expected, " ") + " exactly as written";
 }
 
-std::string_view trimmedSpacesAndTabs(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+bool isLineBreak(char32_t scalar) {
+    return (scalar >= U'\n' && scalar <= U'\r') || scalar == U'\u0085' || scalar == U'\u2028' ||
+           scalar == U'\u2029';
+}
+
+// Only spaces, tabs and characters drawn as nothing (U+200B, U+FEFF, U+2060): the app would show a blank.
+// A line break is kept as an answer: a source may be one.
+bool showsNothing(std::string_view text) {
+    std::size_t offset = 0;
+    char32_t scalar;
+    while (text::nextScalar(text, offset, scalar))
+        if (isLineBreak(scalar) || !(text::isWhitespace(scalar) || text::isDefaultIgnorable(scalar)))
+            return false;
+    return true;
 }
 
 // Each placeholder's argument number (its explicit position, else the next in turn) with its type.
@@ -121,6 +131,16 @@ Problem arrowProblem(const std::vector<std::string_view>& texts, std::string_vie
     return std::nullopt;
 }
 
+// A backslash the source does not have is an escape of code ("\n", "\"", "\u00e9") or one doubled
+// ("\\n", "\\\\server"): the app would show it as written.
+Problem backslashProblem(const std::vector<std::string_view>& texts, std::string_view source) {
+    const auto allowed = std::count(source.begin(), source.end(), '\\');
+    for (const auto text : texts)
+        if (std::count(text.begin(), text.end(), '\\') > allowed)
+            return "write every character as itself, without a backslash that the source does not have";
+    return std::nullopt;
+}
+
 std::string keepPlaceholdersProblem(std::string_view source) {
     return "the translation must keep exactly the placeholders " + placeholderList(source);
 }
@@ -135,14 +155,18 @@ bool spellsSourceArguments(std::string_view form, std::string_view source) {
 
 Problem singleTextProblem(const std::optional<std::string>& text, std::string_view source,
                           bool placeholders) {
-    if (!text || trimmedSpacesAndTabs(*text).empty())
+    if (!text || showsNothing(*text))
         return "the translation is empty";
     if (auto problem = variablesProblem(*text, source))
         return problem;
     // A source without placeholders has no argument to show: a placeholder added to its translation
-    // would be shown as written ("%@"), or read an argument the app never passes.
-    if (!placeholders)
-        return FormatSpecifiers::parse(*text).empty() ? Problem() : keepPlaceholdersProblem(source);
+    // would be shown as written ("%@"), or read an argument the app never passes. Its percent signs are
+    // the language's, however they join numbers and words ("50%-os", "5%ige").
+    if (FormatSpecifiers::parse(source).empty()) {
+        if (!FormatSpecifiers::parseOutsideFormat(*text).empty())
+            return keepPlaceholdersProblem(source);
+        return placeholders ? percentProblem(*text, source) : Problem();
+    }
     if (FormatSpecifiers::signature(*text) != FormatSpecifiers::signature(source))
         return keepPlaceholdersProblem(source);
     if (auto problem = placeholderSpellingProblem(*text, source))
@@ -159,7 +183,7 @@ Problem missingFormsProblem(const PluralForms& forms, std::string_view language)
     std::vector<std::string> missing;
     for (const auto& category : PluralExamples::requiredCategories(language)) {
         const auto form = forms.find(category);
-        if (form == forms.end() || form->second.empty())
+        if (form == forms.end() || showsNothing(form->second))
             missing.push_back(category);
     }
     if (missing.empty())
@@ -182,7 +206,7 @@ Problem pluralFormsProblem(const PluralForms& forms, const SourceString& source,
     if (!source.plural && isNameWithNumber(english))
         return "this is a name with a number, not a count: answer one plain text with no plural forms";
     const auto other = forms.find("other");
-    if (other == forms.end() || other->second.empty())
+    if (other == forms.end() || showsNothing(other->second))
         return "the plural forms need an \"other\" form";
     if (language)
         if (auto problem = missingFormsProblem(forms, *language))
@@ -245,6 +269,8 @@ std::optional<std::string> problem(const std::optional<std::string>& text,
         return found;
     if (auto found = arrowProblem(texts, english))
         return found;
+    if (auto found = backslashProblem(texts, english))
+        return found;
     if (!plural || plural->empty())
         return singleTextProblem(text, english, placeholders);
     return pluralFormsProblem(*plural, source, language, placeholders);
@@ -265,8 +291,12 @@ std::optional<std::string> placeholderSpellingProblem(std::string_view answer, s
 }
 
 std::optional<std::string> percentProblem(std::string_view answer, std::string_view source) {
+    // Where the source has no placeholder, "5%ige" holds a lone percent sign, not "%i".
+    const PlaceholderParser placeholders = FormatSpecifiers::parse(source).empty()
+                                               ? FormatSpecifiers::parseOutsideFormat
+                                               : FormatSpecifiers::parse;
     if (pieceCount(answer, "%%") == pieceCount(source, "%%") &&
-        lonePercentCount(answer) <= lonePercentCount(source))
+        lonePercentCount(answer, placeholders) <= lonePercentCount(source))
         return std::nullopt;
     return "a literal percent sign must stay written as %% like in the source";
 }

@@ -31,13 +31,13 @@ std::vector<std::string> placeholderTypes(std::string_view text) {
     return types;
 }
 
-std::size_t lonePercentCount(std::string_view text) {
+std::size_t lonePercentCount(std::string_view text, PlaceholderParser placeholders) {
     const std::string withoutDoubled = text::replacingAll(text, "%%", "");
     // The text between the placeholders, copied front to back: erasing each one in place would move the
     // rest of a long text once per placeholder.
     std::string rest;
     std::size_t copied = 0;
-    for (const auto& specifier : FormatSpecifiers::parse(withoutDoubled)) {
+    for (const auto& specifier : placeholders(withoutDoubled)) {
         rest.append(withoutDoubled, copied, specifier.range.start - copied);
         copied = specifier.range.end;
     }

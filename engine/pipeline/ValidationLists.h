@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/FormatSpecifiers.h"
+
 namespace orvel::Validation {
 
 // The texts of all matches of `pattern`, sorted ascending, so that two texts can be compared as
@@ -15,8 +17,11 @@ std::vector<std::string> variables(std::string_view text, std::string_view patte
 // The `type` of each placeholder, sorted ascending: "%d" and "%lld" differ here.
 std::vector<std::string> placeholderTypes(std::string_view text);
 
-// The percent signs that are neither doubled nor part of a placeholder.
-std::size_t lonePercentCount(std::string_view text);
+// Finds the placeholders of a text: FormatSpecifiers::parse, or parseOutsideFormat beside a plain source.
+using PlaceholderParser = std::vector<FormatSpecifier> (*)(std::string_view);
+
+// The percent signs that are neither doubled nor part of a placeholder that `placeholders` finds.
+std::size_t lonePercentCount(std::string_view text, PlaceholderParser placeholders = FormatSpecifiers::parse);
 
 // The placeholders as written, in text order, joined with one space; "(none)" for a text without any.
 std::string placeholderList(std::string_view text);

@@ -150,6 +150,15 @@ TEST(NormalizerPercentSigns, KeepsTheTextWhenTheSourceWritesASingleSign) {
     EXPECT_EQ(Normalizer::percentSigns("%d% x%\u0301", "%d%% x%\u0301"), "%d%% x%\u0301");
 }
 
+TEST(NormalizerPercentSigns, DoublesSignsJoinedToWordsWhereTheSourceHasNoPlaceholder) {
+    EXPECT_EQ(Normalizer::percentSigns("Eine 5%ige L\u00F6sung", "A 5%% solution"),
+              "Eine 5%%ige L\u00F6sung");
+    EXPECT_EQ(Normalizer::percentSigns("50%-os kedvezm\u00E9ny", "50%% off"), "50%%-os kedvezm\u00E9ny");
+    EXPECT_EQ(Normalizer::percentSigns("100 %-igt", "100%% safe"), "100 %%-igt");
+    // What is still a placeholder is kept for the check to refuse.
+    EXPECT_EQ(Normalizer::percentSigns("%@ zu 50%", "50%% done"), "%@ zu 50%%");
+}
+
 TEST(NormalizerPercentSigns, TurnsDoubledSignsSingleWhenTheSourceIsPlainText) {
     EXPECT_EQ(Normalizer::percentSigns("100%% und %%%", "100% and more"), "100% und %%");
     EXPECT_EQ(Normalizer::percentSigns("ohne", "no signs"), "ohne");
@@ -258,6 +267,18 @@ TEST_F(NormalizerTest, UndoesEscapesOnlyWhereTheSourceHoldsTheCharacter) {
         {"fr", "One line", "Une\\nligne", "Une\\nligne"},
         {"he", "Path C:\\Temp\nNext", "נתיב C:\\\\Temp\\nהבא", "נתיב C:\\Temp\nהבא"},
         {"de", "Tab\there and \\t", "Tab\\thier", "Tab\\thier"},
+        // A "\u" escape names its character, unless the source writes that escape itself.
+        {"fr", "Coffee settings", "Param\\u00e8tres du caf\\u00e9", "Param\u00E8tres du caf\u00E9"},
+        {"de", "Open File", "Datei \\u00F6ffnen", "Datei \u00F6ffnen"},
+        {"ru", "Settings", "\\u041d\\u0430\\u0441\\u0442\\u0440\\u043e\\u0439\\u043a\\u0438",
+         "\u041D\u0430\u0441\u0442\u0440\u043E\u0439\u043A\u0438"},
+        {"ja", "OK", "\\u300cOK\\u300d", "\u300COK\u300D"},
+        {"de", "Smile", "L\\u00e4cheln \\ud83d\\ude00", "L\u00E4cheln \U0001F600"},
+        {"de", "Type \\u00e9 for \u00E9", "Tippe \\u00e9 f\u00FCr \u00E9", "Tippe \\u00e9 f\u00FCr \u00E9"},
+        // Escapes of control characters, lone surrogates and escaped backslashes stay for the check.
+        {"de", "Next", "Weiter\\u0000", "Weiter\\u0000"},
+        {"de", "Smile", "L\u00E4cheln \\ud83d", "L\u00E4cheln \\ud83d"},
+        {"de", "Coffee", "Kaf\\\\u00e9", "Kaf\\\\u00e9"},
     };
     for (const Case& row : cases)
         EXPECT_EQ(normalized(row.answer, row.source, row.language), row.expected) << row.answer;

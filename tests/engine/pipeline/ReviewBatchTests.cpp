@@ -148,6 +148,38 @@ TEST_F(ReviewBatch, AppliesPassingFixesAndTurnsDownFailingOnes) {
     EXPECT_TRUE(log().empty());
 }
 
+TEST_F(ReviewBatch, AFixIsCleanedAndCheckedLikeATranslation) {
+    const std::vector<SourceString> batch{mainString("a", "Coffee settings"), mainString("b", "Open File"),
+                                          mainString("c", "Line one\nLine two"), mainString("d", "Close"),
+                                          mainString("e", "Save")};
+    const Translations translations{{batch[0].id(), translation("Param\u00E8tres du caf\u00E9")},
+                                    {batch[1].id(), translation("Ouvrir le fichier")},
+                                    {batch[2].id(), translation("Ligne un\nLigne deux")},
+                                    {batch[3].id(), translation("Fermer")},
+                                    {batch[4].id(), translation("Enregistrer")}};
+    answerFixes(R"J({"fixes": [
+        {"id": "1", "text": "R\\u00e9glages du caf\\u00e9"},
+        {"id": "2", "text": "Ouvrir\\nle fichier"},
+        {"id": "3", "text": "Ligne un\\\\nLigne deux"},
+        {"id": "4", "text": "\u200B"},
+        {"id": "5", "text": "Enregistr\\u00e9"}]})J");
+
+    const auto reviewed = job.reviewBatch(batch, translations, {});
+
+    Translations expected = translations;
+    expected[batch[0].id()].text = "R\u00E9glages du caf\u00E9";
+    expected[batch[4].id()].text = "Enregistr\u00E9";
+    EXPECT_EQ(reviewed, expected);
+    const std::string backslash =
+        "write every character as itself, without a backslash that the source does not have";
+    ASSERT_EQ(notes().size(), 5u);
+    EXPECT_EQ(notes()[0],
+              note("Open File", "Ouvrir le fichier", "Ouvrir\\nle fichier", std::nullopt, backslash));
+    EXPECT_EQ(notes()[1], note("Line one\nLine two", "Ligne un\nLigne deux", "Ligne un\\\\nLigne deux",
+                               std::nullopt, backslash));
+    EXPECT_EQ(notes()[2].reason, "the translation is empty");
+}
+
 TEST_F(ReviewBatch, APluralTranslationTakesOnlyPluralFixes) {
     const std::vector<SourceString> batch{mainString("files", "%d files")};
     const Translations translations{

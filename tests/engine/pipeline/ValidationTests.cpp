@@ -30,6 +30,8 @@ std::optional<std::string> forms(const Forms& answer, const SourceString& source
 const std::string emptyProblem = "the translation is empty";
 const std::string arrowProblem = "write only the translation, without the old text, an arrow or a comment";
 const std::string percentProblem = "a literal percent sign must stay written as %% like in the source";
+const std::string backslashProblem =
+    "write every character as itself, without a backslash that the source does not have";
 
 } // namespace
 
@@ -62,11 +64,54 @@ TEST(ValidationMarkersAndArrow, EmptyFormsBesideATextStillCheckTheText) {
     EXPECT_EQ(problem(std::nullopt, Forms{}, english("Save **all**"), "de"), emptyProblem);
 }
 
-TEST(ValidationSingleText, EmptyMeansOnlySpacesAndTabs) {
+TEST(ValidationSingleText, EmptyMeansNothingShownButLineBreaks) {
     EXPECT_EQ(single(std::nullopt, "Open"), emptyProblem);
     EXPECT_EQ(single("", "Open"), emptyProblem);
     EXPECT_EQ(single(" \t  ", "Open"), emptyProblem);
     EXPECT_EQ(single("\n", "Open"), std::nullopt);
+    // Spaces of every script, and characters drawn as nothing, show nothing either.
+    EXPECT_EQ(single("\u200B", "Open"), emptyProblem);
+    EXPECT_EQ(single("\u00A0", "Open"), emptyProblem);
+    EXPECT_EQ(single("\u3000\u200B", "\u958B\u304F"), emptyProblem);
+    EXPECT_EQ(single("\uFEFF \u2060\u200D", "Open"), emptyProblem);
+    EXPECT_EQ(single("\u3164", "Open"), emptyProblem);
+    EXPECT_EQ(single("\u200B\n", "Open"), std::nullopt);
+    EXPECT_EQ(single("\u200B\u05E4\u05EA\u05D7", "Open"), std::nullopt);
+    EXPECT_EQ(single("\u200C\u0628\u0627\u0632", "Open"), std::nullopt);
+    EXPECT_EQ(forms({{"one", "%d Datei"}, {"other", "\u200B"}}, english("%d files")),
+              "the plural forms need an \"other\" form");
+    EXPECT_EQ(forms({{"one", "\u2060"}, {"other", "%d fichiers"}}, english("%d files"), "fr"),
+              "the plural forms need one form for each of one (0, 1), many (1 000 000), other (2 and up); "
+              "missing: one");
+}
+
+TEST(ValidationSingleText, RefusesBackslashesTheSourceHasNot) {
+    struct Case {
+        std::string source;
+        std::string answer;
+        bool accepted;
+    };
+    const std::vector<Case> cases{
+        {"Line one\nLine two", "Zeile eins\\nZeile zwei", false},
+        {"Open File", "Datei\\n\u00F6ffnen", false},
+        {"Click OK", "Cliquez sur \\\"OK\\\"", false},
+        {"Line one\nLine two", "1\u884C\u76EE\\\\n2\u884C\u76EE", false},
+        {"Open \\\\server\\share", "\u041E\u0442\u043A\u0440\u044B\u0442\u044C \\\\\\\\server\\\\share",
+         false},
+        {"Coffee settings", "Param\\u00e8tres du caf\\u00e9", false},
+        {"Name:\tValue", "\u0627\u0644\u0627\u0633\u0645:\\t\u0627\u0644\u0642\u064A\u0645\u0629", false},
+        // Backslashes that the source writes are the app's own.
+        {"C:\\Users", "C:\\Benutzer", true},
+        {"Type \\n for a new line", "Geben Sie \\n ein", true},
+        {"Open \\\\server\\share", "\u05E4\u05EA\u05D7 \\\\server\\share", true},
+        {"Line one\nLine two", "\u0421\u0442\u0440\u043E\u043A\u0430\n\u0414\u0430\u043B\u0435\u0435", true},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.answer);
+        EXPECT_EQ(single(row.answer, row.source),
+                  row.accepted ? std::nullopt : std::optional<std::string>(backslashProblem));
+    }
+    EXPECT_EQ(forms({{"one", "%d Datei"}, {"other", "%d\\nDateien"}}, english("%d files")), backslashProblem);
 }
 
 TEST(ValidationSingleText, KeepsVariablesAsAMultiset) {
@@ -106,7 +151,23 @@ TEST(ValidationSingleText, AddsNoPlaceholderWhereTheSourceHasNone) {
         {"Open", "%1$@ öffnen", false},
         {"Show", "%#@files@ zeigen", false},
         {"Search", "חיפוש %s", false},
+        {"Files", "%dファイル", false},
+        {"Open file", "Открыть %sфайл", false},
+        {"Half", "50 %@", false},
+        {"Version", "Version 2 %1$@", false},
+        {"Guaranteed", "Garantie %#@x@", false},
+        {"Guaranteed", "%s-Garantie", false},
         // A percent sign in running text is no placeholder.
+        {"50% off", "50%-os kedvezm\u00E9ny", true},
+        {"10% of the files", "A f\u00E1jlok 10%-a", true},
+        {"Charged to 100%", "100%-ig felt\u00F6ltve", true},
+        {"Save 10%", "Takar\u00EDtson meg 10%-ot", true},
+        {"Fully charged", "Zu 100%ig geladen", true},
+        {"A 5% solution", "Eine 5%ige L\u00F6sung", true},
+        {"Guaranteed", "100%-Garantie", true},
+        {"Guaranteed", "100%-garantie", true},
+        {"Completely safe", "100 %-igt s\u00E4ker", true},
+        {"Half off", "%50lik indirim", true},
         {"Discount", "20 % de remise", true},
         {"Safe", "100 % sûr", true},
         {"Half", "50 %", true},
@@ -143,6 +204,9 @@ TEST(ValidationSingleText, KeepsLiteralPercentSigns) {
     EXPECT_EQ(single("%d Stück, 100%", "%d items, 100%"), std::nullopt);
     // A "%%" source gets the placeholder checks although it has no placeholder.
     EXPECT_EQ(single("%@ zu 50%%", "50%% done"), "the translation must keep exactly the placeholders (none)");
+    // It is a format string: a sign joined to a word must be doubled too.
+    EXPECT_EQ(single("Eine 5%ige L\u00F6sung, 50%% Rabatt", "A 5%% solution, 50%% off"), percentProblem);
+    EXPECT_EQ(single("50%%-os kedvezm\u00E9ny", "50%% off"), std::nullopt);
 }
 
 TEST(ValidationPluralForms, RefusesFormsWhereThereIsNoCount) {
