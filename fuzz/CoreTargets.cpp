@@ -21,8 +21,8 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace orvel::fuzz {
 namespace {
@@ -112,6 +112,8 @@ void formatSpecifiers(std::string_view bytes) {
                 "a placeholder's range holds its raw text");
         FormatSpecifiers::typeClass(specifier.type);
     }
+    require(FormatSpecifiers::parseOutsideFormat(bytes).size() <= FormatSpecifiers::parse(bytes).size(),
+            "outside a format string a text holds no more placeholders than in one");
     FormatSpecifiers::signature(bytes);
     FormatSpecifiers::countArgument(bytes);
     FormatSpecifiers::countValueType(bytes);

@@ -146,27 +146,35 @@ TEST_F(TranslateBatch, IdsMayBeTextOrIntegersAndUnknownIdsAreIgnored) {
 
 TEST_F(TranslateBatch, AnswersAreUnmaskedAndNormalisedBeforeTheyAreChecked) {
     // The first variable looks like the second one's token; it must come back as written.
-    answers(R"([{"id": "1", "text": "Öffne die Datei"}, {"id": "2", "text": "Hallo ⟦1⟧ und ⟦2⟧"}])");
+    answers(R"([{"id": "1", "text": "Öffne die Datei"}, {"id": "2", "text": "Hallo ⟦1⟧ und ⟦2⟧"},
+                {"id": "3", "text": "Kaffee-Einstellungen f\\u00fcr 100%-Garantie"}])");
 
     const auto result =
-        translate({mainString("open", "Open the file."), mainString("hello", "Hello ${⟦2⟧} and {{b}}")});
+        translate({mainString("open", "Open the file."), mainString("hello", "Hello ${⟦2⟧} and {{b}}"),
+                   mainString("coffee", "Coffee settings for 100% guaranteed")});
 
     EXPECT_TRUE(result.failed.empty());
     EXPECT_EQ(result.translations.at(mainId("open")).text, "Öffne die Datei.");
     EXPECT_EQ(result.translations.at(mainId("hello")).text, "Hallo ${⟦2⟧} und {{b}}");
+    EXPECT_EQ(result.translations.at(mainId("coffee")).text, "Kaffee-Einstellungen für 100%-Garantie");
 }
 
 TEST_F(TranslateBatch, FailuresAreAskedOnceMoreWithTheirReasons) {
-    answers(R"([{"id": "1", "text": "Öffnen"}, {"id": "2", "text": "Dateien"}, {"id": "3", "text": ""}])",
-            R"([{"id": "1", "text": "%d Dateien"}, {"id": "2", "text": ""}])");
+    answers(
+        R"([{"id": "1", "text": "Öffnen"}, {"id": "2", "text": "Dateien"}, {"id": "3", "text": "\u200B"},
+                {"id": "5", "text": "Zeile eins\\nZeile zwei"}])",
+        R"([{"id": "1", "text": "%d Dateien"}, {"id": "2", "text": ""}, {"id": "4", "text": "Zeile eins"}])");
 
-    const auto result = translate({mainString("open", "Open"), mainString("files", "%d files"),
-                                   mainString("quit", "Quit"), mainString("x", "Cut")});
+    const auto result =
+        translate({mainString("open", "Open"), mainString("files", "%d files"), mainString("quit", "Quit"),
+                   mainString("x", "Cut"), mainString("line", "Line one")});
 
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 2u) << "there is never a third request";
     const json::Json reask = itemsOf(requests[1]);
-    ASSERT_EQ(reask.size(), 3u);
+    ASSERT_EQ(reask.size(), 4u);
+    EXPECT_EQ(reask[3]["problem"],
+              "write every character as itself, without a backslash that the source does not have");
     EXPECT_EQ(reask[0]["id"], "1");
     EXPECT_EQ(reask[0]["text"], "%d files");
     EXPECT_EQ(reask[0]["problem"], "the translation must keep exactly the placeholders %d");
@@ -177,7 +185,8 @@ TEST_F(TranslateBatch, FailuresAreAskedOnceMoreWithTheirReasons) {
     EXPECT_EQ(reask[2]["text"], "Cut");
 
     EXPECT_EQ(result.translations.at(mainId("files")).text, "%d Dateien");
-    EXPECT_EQ(result.translations.size(), 2u);
+    EXPECT_EQ(result.translations.at(mainId("line")).text, "Zeile eins");
+    EXPECT_EQ(result.translations.size(), 3u);
     EXPECT_EQ(result.failed, (std::map<std::string, std::string>{
                                  {mainId("quit"), "the translation is empty"},
                                  {mainId("x"), "the answer had no translation for this item"}}));
