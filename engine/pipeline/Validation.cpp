@@ -153,8 +153,33 @@ bool spellsSourceArguments(std::string_view form, std::string_view source) {
     return std::includes(expected.begin(), expected.end(), given.begin(), given.end());
 }
 
-Problem singleTextProblem(const std::optional<std::string>& text, std::string_view source,
+bool isNamedSubstitution(const FormatSpecifier& specifier) {
+    return specifier.type.starts_with("#@");
+}
+
+// The format string that the app passes the arguments of a string with named plural substitutions
+// through: its key ("%lld apps installed, %lld failed" for "%#@arg1@, %#@arg2@"). Nothing when the
+// English names no substitution or the key is no format string of its own.
+std::optional<std::string_view> substitutedFormat(const SourceString& source) {
+    const auto named = FormatSpecifiers::parse(source.text);
+    const auto format = FormatSpecifiers::parse(source.key);
+    if (std::none_of(named.begin(), named.end(), isNamedSubstitution) || format.empty() ||
+        std::any_of(format.begin(), format.end(), isNamedSubstitution))
+        return std::nullopt;
+    return source.key;
+}
+
+// A language whose words do not change with the number may write the arguments of the substitutions
+// as the key passes them ("%lld alkalmazás telepítve, %lld sikertelen").
+bool keepsTheArgumentsOfTheSubstitutions(std::string_view answer, const SourceString& source) {
+    const auto format = substitutedFormat(source);
+    return format && FormatSpecifiers::signature(answer) == FormatSpecifiers::signature(*format) &&
+           !placeholderSpellingProblem(answer, *format) && !percentProblem(answer, *format);
+}
+
+Problem singleTextProblem(const std::optional<std::string>& text, const SourceString& string,
                           bool placeholders) {
+    const std::string_view source = string.text;
     if (!text || showsNothing(*text))
         return "the translation is empty";
     if (auto problem = variablesProblem(*text, source))
@@ -167,6 +192,8 @@ Problem singleTextProblem(const std::optional<std::string>& text, std::string_vi
             return keepPlaceholdersProblem(source);
         return placeholders ? percentProblem(*text, source) : Problem();
     }
+    if (keepsTheArgumentsOfTheSubstitutions(*text, string))
+        return std::nullopt;
     if (FormatSpecifiers::signature(*text) != FormatSpecifiers::signature(source))
         return keepPlaceholdersProblem(source);
     if (auto problem = placeholderSpellingProblem(*text, source))
@@ -272,7 +299,7 @@ std::optional<std::string> problem(const std::optional<std::string>& text,
     if (auto found = backslashProblem(texts, english))
         return found;
     if (!plural || plural->empty())
-        return singleTextProblem(text, english, placeholders);
+        return singleTextProblem(text, source, placeholders);
     return pluralFormsProblem(*plural, source, language, placeholders);
 }
 

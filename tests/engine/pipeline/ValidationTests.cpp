@@ -184,6 +184,33 @@ TEST(ValidationSingleText, AddsNoPlaceholderWhereTheSourceHasNone) {
     }
 }
 
+TEST(ValidationSingleText, NamedSubstitutionsMayBeWrittenAsTheKeyPassesTheirArguments) {
+    struct Case {
+        std::string key;
+        std::string answer;
+        std::optional<std::string> problem;
+    };
+    const std::string keep = "the translation must keep exactly the placeholders %#@arg1@ %#@arg2@";
+    const std::string format = "%lld apps installed, %lld failed";
+    const std::vector<Case> cases{
+        {format, "%lld alkalmaz\u00E1s telep\u00EDtve, %lld sikertelen", std::nullopt},
+        {format, "%lld \u4EF6\u306E\u30A2\u30D7\u30EA\u3002%lld \u4EF6\u5931\u6557", std::nullopt},
+        {format, "\u5DF2\u5B89\u88C5 %lld \u4E2A\u5E94\u7528\uFF0C%lld \u4E2A\u5931\u8D25", std::nullopt},
+        {format, "%#@arg1@, %#@arg2@", std::nullopt},
+        {format, "%d alkalmaz\u00E1s, %lld sikertelen", keep},
+        {format, "%lld alkalmaz\u00E1s", keep},
+        {format, "%lld uygulama, %lld ba\u015Far\u0131s\u0131z, %100", keep},
+        // A key that is no format string of its own tells nothing of the arguments.
+        {"apps.installed", "%lld alkalmaz\u00E1s telep\u00EDtve, %lld sikertelen", keep},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.answer);
+        SourceString source = english("%#@arg1@, %#@arg2@");
+        source.key = row.key;
+        EXPECT_EQ(problem(row.answer, std::nullopt, source, "hu"), row.problem);
+    }
+}
+
 TEST(ValidationSingleText, EveryArgumentKeepsItsType) {
     const std::string expected = "write the placeholders exactly as in the source: %@ %d";
     EXPECT_EQ(single("%d Dateien hat %@", "%@ has %d files"), expected);
