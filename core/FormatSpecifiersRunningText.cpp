@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
+#include <utility>
 
-#include "core/Characters.h"
 #include "core/FormatSpecifiers.h"
 #include "core/Unicode.h"
 
@@ -13,21 +14,30 @@ namespace orvel::FormatSpecifiers {
 namespace {
 
 // The spaces a language may write between a number and its percent sign: "50 %", "100 %-igt".
-bool isSpaceBeforeSign(std::string_view character) {
-    return character == " " || character == "\u00A0" || character == "\u202F" || character == "\u2009";
+bool isSpaceBeforeSign(char32_t scalar) {
+    return scalar == U' ' || scalar == U'\u00A0' || scalar == U'\u202F' || scalar == U'\u2009';
 }
 
-// The user-perceived character that ends just before `offset`, or nothing at the start of the text.
-std::string_view characterBefore(std::string_view text, std::size_t offset) {
-    const auto characters = text::graphemes(text.substr(0, offset));
-    return characters.empty() ? std::string_view() : characters.back();
+// The scalar that ends just before `offset`, and where it starts; nothing at the start of the text.
+// Read backwards, so that a long text with many signs is not decoded once per sign.
+std::optional<std::pair<char32_t, std::size_t>> scalarBefore(std::string_view text, std::size_t offset) {
+    if (offset == 0)
+        return std::nullopt;
+    std::size_t start = offset - 1;
+    while (start > 0 && offset - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+        --start;
+    std::size_t read = start;
+    char32_t scalar;
+    if (!text::nextScalar(text.substr(0, offset), read, scalar) || read != offset)
+        return std::nullopt;
+    return std::pair{scalar, start};
 }
 
 bool followsNumber(std::string_view text, std::size_t sign) {
-    std::string_view before = characterBefore(text, sign);
-    if (isSpaceBeforeSign(before))
-        before = characterBefore(text, sign - before.size());
-    return !before.empty() && text::isDigit(before);
+    auto before = scalarBefore(text, sign);
+    if (before && isSpaceBeforeSign(before->first))
+        before = scalarBefore(text, before->second);
+    return before && text::isNumber(before->first);
 }
 
 // "%-os", "%-a", "%-Garantie": a hyphen and a suffix, where a placeholder would need a width.

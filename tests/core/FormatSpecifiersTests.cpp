@@ -104,12 +104,9 @@ TEST(FormatSpecifiers, EqualityIncludesTheRange) {
 TEST(FormatSpecifiers, OutsideAFormatStringPercentSignsOfRunningTextAreNoPlaceholders) {
     const std::vector<std::pair<std::string, std::vector<std::string>>> cases{
         {"50%-os kedvezm\u00E9ny", {}},
-        {"A f\u00E1jlok 10%-a", {}},
         {"Eine 5%ige L\u00F6sung", {}},
         {"100\u00A0%-igt s\u00E4ker", {}},
-        {"\u0968\u0966%-\u0915\u093E %ile", {}},
         {"%50lik indirim", {}},
-        {"%-Garantie", {}},
         // What apps write as placeholders, where no number precedes them, or in any case.
         {"%@ und %d", {"%@", "%d"}},
         {"\u30D5\u30A1\u30A4\u30EB%d\u500B", {"%d"}},

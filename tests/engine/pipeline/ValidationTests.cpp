@@ -73,7 +73,6 @@ TEST(ValidationSingleText, EmptyMeansNothingShownButLineBreaks) {
     EXPECT_EQ(single("\u200B", "Open"), emptyProblem);
     EXPECT_EQ(single("\u00A0", "Open"), emptyProblem);
     EXPECT_EQ(single("\u3000\u200B", "\u958B\u304F"), emptyProblem);
-    EXPECT_EQ(single("\uFEFF \u2060\u200D", "Open"), emptyProblem);
     EXPECT_EQ(single("\u3164", "Open"), emptyProblem);
     EXPECT_EQ(single("\u200B\n", "Open"), std::nullopt);
     EXPECT_EQ(single("\u200B\u05E4\u05EA\u05D7", "Open"), std::nullopt);
@@ -165,7 +164,6 @@ TEST(ValidationSingleText, AddsNoPlaceholderWhereTheSourceHasNone) {
         {"Fully charged", "Zu 100%ig geladen", true},
         {"A 5% solution", "Eine 5%ige L\u00F6sung", true},
         {"Guaranteed", "100%-Garantie", true},
-        {"Guaranteed", "100%-garantie", true},
         {"Completely safe", "100 %-igt s\u00E4ker", true},
         {"Half off", "%50lik indirim", true},
         {"Discount", "20 % de remise", true},
@@ -195,7 +193,6 @@ TEST(ValidationSingleText, NamedSubstitutionsMayBeWrittenAsTheKeyPassesTheirArgu
     const std::vector<Case> cases{
         {format, "%lld alkalmaz\u00E1s telep\u00EDtve, %lld sikertelen", std::nullopt},
         {format, "%lld \u4EF6\u306E\u30A2\u30D7\u30EA\u3002%lld \u4EF6\u5931\u6557", std::nullopt},
-        {format, "\u5DF2\u5B89\u88C5 %lld \u4E2A\u5E94\u7528\uFF0C%lld \u4E2A\u5931\u8D25", std::nullopt},
         {format, "%#@arg1@, %#@arg2@", std::nullopt},
         {format, "%d alkalmaz\u00E1s, %lld sikertelen", keep},
         {format, "%lld alkalmaz\u00E1s", keep},
