@@ -58,8 +58,9 @@ struct Decoded {
 
 // "\u00e9", or a surrogate pair "\ud83d\ude00", read as the character it names. Escapes of control
 // characters and lone surrogates stay as written (the check then asks again), and so does an escape
-// that the source itself holds as text.
-std::optional<Decoded> unicodeEscape(std::string_view text, std::size_t at, std::string_view source) {
+// that the source itself holds as text (`escapesInSource`: the source, or nothing when it holds none).
+std::optional<Decoded> unicodeEscape(std::string_view text, std::size_t at,
+                                     std::string_view escapesInSource) {
     const auto unit = hexUnit(text, at);
     if (!unit || *unit < 0x20 || (*unit >= 0x7F && *unit <= 0x9F) || (*unit >= 0xDC00 && *unit <= 0xDFFF))
         return std::nullopt;
@@ -70,7 +71,7 @@ std::optional<Decoded> unicodeEscape(std::string_view text, std::size_t at, std:
             return std::nullopt;
         decoded = {0x10000 + ((*unit - 0xD800) << 10) + (*low - 0xDC00), 12};
     }
-    if (contains(source, text.substr(at, decoded.length)))
+    if (contains(escapesInSource, text.substr(at, decoded.length)))
         return std::nullopt;
     return decoded;
 }
@@ -83,6 +84,8 @@ std::string escapes(std::string_view text, std::string_view source) {
     std::array<bool, escapesUndone.size()> undone{};
     for (std::size_t at = 0; at < escapesUndone.size(); ++at)
         undone[at] = isDoubled(escapesUndone[at], source);
+    // Most sources hold no such escape: each escape of a long answer is then decoded without a search.
+    const std::string_view escapesInSource = contains(source, "\\u") ? source : std::string_view();
     std::string out;
     out.reserve(text.size());
     for (std::size_t at = 0; at < text.size(); ++at) {
@@ -91,7 +94,7 @@ std::string escapes(std::string_view text, std::string_view source) {
             continue;
         }
         // One pass from left to right, so that an escaped backslash is never read again.
-        if (const auto decoded = unicodeEscape(text, at, source)) {
+        if (const auto decoded = unicodeEscape(text, at, escapesInSource)) {
             text::appendScalar(out, decoded->scalar);
             at += decoded->length - 1;
             continue;
