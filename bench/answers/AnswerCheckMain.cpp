@@ -93,8 +93,12 @@ std::string shown(const bench::HumanAnswer& answer) {
 int main(int argc, char** argv) {
     bool list = false;
     std::vector<std::string> roots;
-    for (int at = 1; at < argc; ++at)
-        (std::string_view(argv[at]) == "--list" ? list = true : (roots.emplace_back(argv[at]), false));
+    for (int at = 1; at < argc; ++at) {
+        if (std::string_view(argv[at]) == "--list")
+            list = true;
+        else
+            roots.emplace_back(argv[at]);
+    }
     if (roots.empty()) {
         std::cerr << "usage: orvel_answer_check [--list] FOLDER-OR-CATALOG...\n";
         return 2;
