@@ -168,9 +168,10 @@ TEST_F(KeyboardOrderTest, TabWalksThePartsInReadingOrderAndTheArrowsTheRows) {
     EXPECT_EQ(translationOfRow(1), "Sichern");
 }
 
-// Keys that reach the translation of the chosen row, Browse, whose translation is the model's, and then of
-// the empty row above it: none of them takes away a translation the person did not mean to change, and
-// what Escape takes back is taken back on disk too.
+// Keys that reach the translation of the chosen row, Browse, whose translation is the model's, then of
+// the empty row above it, then of rows chosen with Ctrl and several at once: none of them takes away or
+// changes a translation the person did not mean to change, and what Escape takes back is taken back on
+// disk too, but no more than was typed.
 TEST_F(KeyboardOrderTest, AKeyTypedInTheTableNeverThrowsATranslationAway) {
     open({{"b", testing::translated("Sichern")}});
     using Origin = StringTranslation::Origin;
@@ -186,6 +187,15 @@ TEST_F(KeyboardOrderTest, AKeyTypedInTheTableNeverThrowsATranslationAway) {
         // The row's translation after the key; empty for none, whose origin is not checked.
         const char* text;
         Origin origin = Origin::person;
+        // The table's chosen rows after the key; not checked when absent.
+        std::optional<std::vector<int>> selected = std::nullopt;
+        // What happens instead of a key, when given: something the program does meanwhile.
+        std::function<void()> instead = nullptr;
+    };
+    constexpr Qt::KeyboardModifiers kCtrl = Qt::ControlModifier;
+    const auto batch = [this] {
+        chosen().applyBatch({{SourceString::id("Main", "b"), testing::translated("Speichern")}},
+                            {.done = 1, .total = 1}, "de");
     };
     const std::vector<Key> keys{
         {"a letter types after the text", Qt::Key_unknown, kNone, "z", false, "translationEditor", 1,
@@ -193,19 +203,52 @@ TEST_F(KeyboardOrderTest, AKeyTypedInTheTableNeverThrowsATranslationAway) {
         {"typed again", Qt::Key_unknown, kNone, "zz", false, "translationEditor", 1, "Sichernzzz"},
         {"Escape puts back the model's translation", Qt::Key_Escape, kNone, nullptr, false, "stringsTable", 1,
          "Sichern", Origin::model},
-        {"Backspace leaves it", Qt::Key_Backspace, kNone, "\b", false, "stringsTable", 1, "Sichern",
-         Origin::model},
+        {"Backspace opens the editor and erases nothing", Qt::Key_Backspace, kNone, "\b", false,
+         "translationEditor", 1, "Sichern", Origin::model},
         {"Escape with nothing typed", Qt::Key_Escape, kNone, nullptr, false, "stringsTable", 1, "Sichern",
          Origin::model},
-        {"Delete leaves it", Qt::Key_Delete, kNone, "\x7f", false, "stringsTable", 1, "Sichern",
-         Origin::model},
+        {"Delete opens the editor and erases nothing", Qt::Key_Delete, kNone, "\x7f", false,
+         "translationEditor", 1, "Sichern", Origin::model},
         {"", Qt::Key_Escape, kNone, nullptr, false, "stringsTable", 1, "Sichern", Origin::model},
         {"a composition types after the text", Qt::Key_unknown, kNone, "ä", true, "translationEditor", 1,
          "Sichernä"},
         {"", Qt::Key_Escape, kNone, nullptr, false, "stringsTable", 1, "Sichern", Origin::model},
+        {"the editor opened again", Qt::Key_Backspace, kNone, "\b", false, "translationEditor", 1, "Sichern",
+         Origin::model},
+        {"a run's batch lands on the row meanwhile", Qt::Key_unknown, kNone, nullptr, false,
+         "translationEditor", 1, "Speichern", Origin::model, std::nullopt, batch},
+        {"Escape with nothing typed keeps the batch", Qt::Key_Escape, kNone, nullptr, false, "stringsTable",
+         1, "Speichern", Origin::model},
         {"up to the empty row", Qt::Key_Up, kNone, nullptr, false, "stringsTable", 0, ""},
         {"a letter there", Qt::Key_unknown, kNone, "x", false, "translationEditor", 0, "x"},
         {"Escape leaves it empty again", Qt::Key_Escape, kNone, nullptr, false, "stringsTable", 0, ""},
+        {"Ctrl+End chooses the last string", Qt::Key_End, kCtrl, nullptr, false, "stringsTable", 5, "",
+         Origin::person, std::vector<int>{5}},
+        {"Ctrl+Up chooses the one above", Qt::Key_Up, kCtrl, nullptr, false, "stringsTable", 4, "",
+         Origin::person, std::vector<int>{4}},
+        {"", Qt::Key_Up, kCtrl, nullptr, false, "stringsTable", 3, "", Origin::person, std::vector<int>{3}},
+        {"a letter types into the string chosen", Qt::Key_unknown, kNone, "q", false, "translationEditor", 3,
+         "q", Origin::person, std::vector<int>{3}},
+        {"", Qt::Key_Escape, kNone, nullptr, false, "stringsTable", 3, ""},
+        {"Ctrl+Home chooses the first string", Qt::Key_Home, kCtrl, nullptr, false, "stringsTable", 0, "",
+         Origin::person, std::vector<int>{0}},
+        {"Ctrl+Down chooses the one below", Qt::Key_Down, kCtrl, nullptr, false, "stringsTable", 1,
+         "Speichern", Origin::model, std::vector<int>{1}},
+        {"Shift+Down chooses two", Qt::Key_Down, kShift, nullptr, false, "stringsTable", 2, "",
+         Origin::person, std::vector<int>{1, 2}},
+        {"a letter with two chosen edits neither", Qt::Key_unknown, kNone, "q", false, "stringsTable", 2, "",
+         Origin::person, std::vector<int>{1, 2}},
+        {"nor does a composition", Qt::Key_unknown, kNone, "ä", true, "stringsTable", 2, ""},
+        {"nor Backspace", Qt::Key_Backspace, kNone, "\b", false, "stringsTable", 2, ""},
+        {"nor F2", Qt::Key_F2, kNone, nullptr, false, "stringsTable", 2, ""},
+        {"Ctrl+Space takes the current row out and types nothing", Qt::Key_Space, kCtrl, " ", false,
+         "stringsTable", 2, "", Origin::person, std::vector<int>{1}},
+        {"a letter with the current row not chosen edits neither", Qt::Key_unknown, kNone, "q", false,
+         "stringsTable", 2, "", Origin::person, std::vector<int>{1}},
+        {"Ctrl+A chooses every string", Qt::Key_A, kCtrl, nullptr, false, "stringsTable", 1, "Speichern",
+         Origin::model, std::vector<int>{0, 1, 2, 3, 4, 5}},
+        {"a letter with all chosen edits none", Qt::Key_unknown, kNone, "q", false, "stringsTable", 1,
+         "Speichern", Origin::model},
     };
     table()->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(table(), Qt::Key_Down);
@@ -216,7 +259,10 @@ TEST_F(KeyboardOrderTest, AKeyTypedInTheTableNeverThrowsATranslationAway) {
         SCOPED_TRACE(key.what);
         QWidget* focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr);
-        if (key.composed) {
+        if (key.instead) {
+            key.instead();
+            settle();
+        } else if (key.composed) {
             QInputMethodEvent composition;
             composition.setCommitString(QString::fromUtf8(key.typed));
             QApplication::sendEvent(focus, &composition);
@@ -234,11 +280,14 @@ TEST_F(KeyboardOrderTest, AKeyTypedInTheTableNeverThrowsATranslationAway) {
         if (stored && *key.text) {
             EXPECT_EQ(stored->origin, key.origin);
         }
+        if (key.selected) {
+            EXPECT_EQ(selectedRows(), *key.selected);
+        }
     }
     chosen().flush();
     const TranslationProject written = TranslationProject::load(notes, "de");
     EXPECT_EQ(written.translations.size(), 1u);
-    EXPECT_EQ(written.translations.at(SourceString::id("Main", "b")), testing::translated("Sichern"));
+    EXPECT_EQ(written.translations.at(SourceString::id("Main", "b")), testing::translated("Speichern"));
 }
 
 // After an edit in the inspector or in a cell, after a filter that keeps the row and after a run's batch,
