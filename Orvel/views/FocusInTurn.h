@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -17,5 +18,11 @@ void showInTurn(std::initializer_list<std::pair<QWidget*, bool>> controls, QWidg
 
 // Enables or disables `control`; when that takes its focus, the focus goes to `rest`.
 void enableInTurn(QWidget* control, bool enabled, QWidget* rest);
+
+// For as long as `area` lives: when the widget with the focus in it is hidden or disabled (a button that
+// goes or greys as it acts, a section or row that closes), the focus goes to the widget `rest` gives at
+// that moment, instead of on along the focus chain. Nothing is moved when `rest` gives none or one that
+// cannot take the focus, nor when the area or its window goes as a whole.
+void restFocusOn(QWidget* area, std::function<QWidget*()> rest);
 
 } // namespace orvel

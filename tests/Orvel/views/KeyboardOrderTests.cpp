@@ -7,10 +7,12 @@
 #include "Orvel/state/Library.h"
 #include "Orvel/views/StringsTable.h"
 #include "Orvel/views/StringsTableModel.h"
+#include "Orvel/views/StringsView.h"
 #include "engine/apps/TranslationProject.h"
 #include "tests/Orvel/state/LibraryFixture.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QTest>
 
 #include <functional>
@@ -37,16 +39,21 @@ struct Press {
 
 constexpr Qt::KeyboardModifiers kNone = Qt::NoModifier;
 constexpr Qt::KeyboardModifiers kShift = Qt::ShiftModifier;
+constexpr Qt::KeyboardModifiers kControl = Qt::ControlModifier;
 
 class KeyboardOrderTest : public testing::LibraryTest {
   protected:
     // Notes with six strings, listed in the order of their keys, and a German project that holds
-    // `translations` (by key), in the window at its first size.
+    // `translations` (by key), in the window at its first size, its problems found.
     void open(const std::map<std::string, StringTranslation>& translations = {}) {
         preferences.setAutoUpdate(false);
-        notes = bundle(
-            "com.example.Notes", "1", "Notes",
-            {{"a", "Add"}, {"b", "Browse"}, {"c", "Copy"}, {"d", "Delete"}, {"e", "Export"}, {"f", "Find"}});
+        notes = bundle("com.example.Notes", "1", "Notes",
+                       {{"a", "Add"},
+                        {"b", "Browse"},
+                        {"c", "Copy"},
+                        {"d", "Delete this file"},
+                        {"e", "Export all items"},
+                        {"f", "Find"}});
         std::map<std::string, StringTranslation> project;
         for (const auto& [key, translation] : translations)
             project.emplace(SourceString::id("Main", key), translation);
@@ -63,6 +70,7 @@ class KeyboardOrderTest : public testing::LibraryTest {
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         settle();
         ASSERT_TRUE(chosen().project());
+        ASSERT_TRUE(testing::processUntil([this] { return chosen().problemsReady(); }));
         chosen().setChecklistOpen(false);
     }
 
@@ -192,7 +200,6 @@ TEST_F(KeyboardOrderTest, AKeyTypedInTheTableNeverThrowsATranslationAway) {
         // What happens instead of a key, when given: something the program does meanwhile.
         std::function<void()> instead = nullptr;
     };
-    constexpr Qt::KeyboardModifiers kCtrl = Qt::ControlModifier;
     const auto batch = [this] {
         chosen().applyBatch({{SourceString::id("Main", "b"), testing::translated("Speichern")}},
                             {.done = 1, .total = 1}, "de");
@@ -222,17 +229,18 @@ TEST_F(KeyboardOrderTest, AKeyTypedInTheTableNeverThrowsATranslationAway) {
         {"up to the empty row", Qt::Key_Up, kNone, nullptr, false, "stringsTable", 0, ""},
         {"a letter there", Qt::Key_unknown, kNone, "x", false, "translationEditor", 0, "x"},
         {"Escape leaves it empty again", Qt::Key_Escape, kNone, nullptr, false, "stringsTable", 0, ""},
-        {"Ctrl+End chooses the last string", Qt::Key_End, kCtrl, nullptr, false, "stringsTable", 5, "",
+        {"Ctrl+End chooses the last string", Qt::Key_End, kControl, nullptr, false, "stringsTable", 5, "",
          Origin::person, std::vector<int>{5}},
-        {"Ctrl+Up chooses the one above", Qt::Key_Up, kCtrl, nullptr, false, "stringsTable", 4, "",
+        {"Ctrl+Up chooses the one above", Qt::Key_Up, kControl, nullptr, false, "stringsTable", 4, "",
          Origin::person, std::vector<int>{4}},
-        {"", Qt::Key_Up, kCtrl, nullptr, false, "stringsTable", 3, "", Origin::person, std::vector<int>{3}},
+        {"", Qt::Key_Up, kControl, nullptr, false, "stringsTable", 3, "", Origin::person,
+         std::vector<int>{3}},
         {"a letter types into the string chosen", Qt::Key_unknown, kNone, "q", false, "translationEditor", 3,
          "q", Origin::person, std::vector<int>{3}},
         {"", Qt::Key_Escape, kNone, nullptr, false, "stringsTable", 3, ""},
-        {"Ctrl+Home chooses the first string", Qt::Key_Home, kCtrl, nullptr, false, "stringsTable", 0, "",
+        {"Ctrl+Home chooses the first string", Qt::Key_Home, kControl, nullptr, false, "stringsTable", 0, "",
          Origin::person, std::vector<int>{0}},
-        {"Ctrl+Down chooses the one below", Qt::Key_Down, kCtrl, nullptr, false, "stringsTable", 1,
+        {"Ctrl+Down chooses the one below", Qt::Key_Down, kControl, nullptr, false, "stringsTable", 1,
          "Speichern", Origin::model, std::vector<int>{1}},
         {"Shift+Down chooses two", Qt::Key_Down, kShift, nullptr, false, "stringsTable", 2, "",
          Origin::person, std::vector<int>{1, 2}},
@@ -241,11 +249,11 @@ TEST_F(KeyboardOrderTest, AKeyTypedInTheTableNeverThrowsATranslationAway) {
         {"nor does a composition", Qt::Key_unknown, kNone, "ä", true, "stringsTable", 2, ""},
         {"nor Backspace", Qt::Key_Backspace, kNone, "\b", false, "stringsTable", 2, ""},
         {"nor F2", Qt::Key_F2, kNone, nullptr, false, "stringsTable", 2, ""},
-        {"Ctrl+Space takes the current row out and types nothing", Qt::Key_Space, kCtrl, " ", false,
+        {"Ctrl+Space takes the current row out and types nothing", Qt::Key_Space, kControl, " ", false,
          "stringsTable", 2, "", Origin::person, std::vector<int>{1}},
         {"a letter with the current row not chosen edits neither", Qt::Key_unknown, kNone, "q", false,
          "stringsTable", 2, "", Origin::person, std::vector<int>{1}},
-        {"Ctrl+A chooses every string", Qt::Key_A, kCtrl, nullptr, false, "stringsTable", 1, "Speichern",
+        {"Ctrl+A chooses every string", Qt::Key_A, kControl, nullptr, false, "stringsTable", 1, "Speichern",
          Origin::model, std::vector<int>{0, 1, 2, 3, 4, 5}},
         {"a letter with all chosen edits none", Qt::Key_unknown, kNone, "q", false, "stringsTable", 1,
          "Speichern", Origin::model},
@@ -327,6 +335,20 @@ TEST_F(KeyboardOrderTest, DownGoesOnFromTheEditedString) {
 TEST_F(KeyboardOrderTest, TheFocusStaysOnTheMainActionAsItChanges) {
     open();
     const auto translating = [this](bool on) { return [this, on] { chosen().setTranslating(on); }; };
+    // The footer's buttons take the focus only from the one of them that held it.
+    const std::vector<Press> elsewhere{
+        {"a run starts", Qt::Key_unknown, kNone, nullptr, "stringsTable", std::nullopt, translating(true)},
+        {"it ends", Qt::Key_unknown, kNone, nullptr, "stringsTable", std::nullopt, translating(false)},
+        {"a row chosen", Qt::Key_Down, kNone, nullptr, "stringsTable", std::vector<int>{0}},
+        {"its translation field", Qt::Key_Tab, kNone, nullptr, "inspectorTranslation"},
+        {"a run starts", Qt::Key_unknown, kNone, nullptr, "inspectorTranslation", std::nullopt,
+         translating(true)},
+        {"it ends", Qt::Key_unknown, kNone, nullptr, "inspectorTranslation", std::nullopt,
+         translating(false)},
+    };
+    table()->setFocus(Qt::OtherFocusReason);
+    walk(elsewhere);
+
     const std::vector<Press> footer{
         {"a run starts", Qt::Key_unknown, kNone, nullptr, "stopButton", std::nullopt, translating(true)},
         {"it ends by itself", Qt::Key_unknown, kNone, nullptr, "mainActionButton", std::nullopt,
@@ -339,6 +361,13 @@ TEST_F(KeyboardOrderTest, TheFocusStaysOnTheMainActionAsItChanges) {
 
     chosen().setChecklistOpen(true);
     settle();
+    const std::vector<Press> checklistElsewhere{
+        {"a run starts", Qt::Key_unknown, kNone, nullptr, "changeModelButton", std::nullopt,
+         translating(true)},
+        {"it ends", Qt::Key_unknown, kNone, nullptr, "changeModelButton", std::nullopt, translating(false)},
+    };
+    window->findChild<QWidget*>("changeModelButton")->setFocus(Qt::OtherFocusReason);
+    walk(checklistElsewhere);
     const std::vector<Press> checklist{
         {"a run starts", Qt::Key_unknown, kNone, nullptr, "checklistStopButton", std::nullopt,
          translating(true)},
@@ -358,6 +387,66 @@ TEST_F(KeyboardOrderTest, TheFocusStaysOnTheMainActionAsItChanges) {
     window->findChild<QWidget*>("captureContextButton")->setFocus(Qt::OtherFocusReason);
     walk(capture);
     chosen().setCapturing(false);
+}
+
+// A control that goes or greys while it has the focus, as Keep and Fix do when they act, leaves the focus
+// with the chosen row of the table, or the checklist in its place, never in a text field that would take
+// the next key as an edit.
+TEST_F(KeyboardOrderTest, AControlThatGoesLeavesTheFocusWithTheChosenRow) {
+    const std::map<std::string, StringTranslation> translations{
+        {"a", testing::translated("Hinzufügen")},       {"b", testing::translated("Durchsuchen")},
+        {"c", testing::translated("Kopieren")},         {"d", testing::translated("Delete this file")},
+        {"e", testing::translated("Export all items")}, {"f", testing::translated("Suchen")}};
+    open(translations);
+    const auto translating = [this](bool on) { return [this, on] { chosen().setTranslating(on); }; };
+    const auto focus = [this](const char* name) {
+        return [this, name] { window->findChild<QWidget*>(name)->setFocus(Qt::OtherFocusReason); };
+    };
+    const std::vector<Press> presses{
+        {"the first Ctrl+Down chooses the first row", Qt::Key_Down, kControl, nullptr, "stringsTable",
+         std::vector<int>{0}},
+        {"", Qt::Key_End, kControl, nullptr, "stringsTable", std::vector<int>{5}},
+        {"", Qt::Key_Up, kNone, nullptr, "stringsTable", std::vector<int>{4}},
+        {"Delete this file, left in English", Qt::Key_Up, kNone, nullptr, "stringsTable",
+         std::vector<int>{3}},
+        {"into the callout", Qt::Key_Tab, kNone, nullptr, "problemFix"},
+        {"", Qt::Key_Tab, kNone, nullptr, "problemKeep"},
+        {"Keep takes the callout away", Qt::Key_Space, kNone, nullptr, "stringsTable", std::vector<int>{3}},
+        {"the next string, also left in English", Qt::Key_Down, kNone, nullptr, "stringsTable",
+         std::vector<int>{4}},
+        {"", Qt::Key_Tab, kNone, nullptr, "problemFix"},
+        {"Fix's run greys the callout", Qt::Key_unknown, kNone, nullptr, "stringsTable", std::vector<int>{4},
+         translating(true)},
+        {"", Qt::Key_unknown, kNone, nullptr, "stringsTable", std::nullopt, translating(false)},
+        {"", Qt::Key_unknown, kNone, nullptr, "inspectorRetranslate", std::nullopt,
+         focus("inspectorRetranslate")},
+        {"Retranslate's run greys it", Qt::Key_unknown, kNone, nullptr, "stringsTable", std::vector<int>{4},
+         translating(true)},
+        {"", Qt::Key_unknown, kNone, nullptr, "stringsTable", std::nullopt, translating(false)},
+        {"", Qt::Key_unknown, kNone, nullptr, "languageMenu", std::nullopt, focus("languageMenu")},
+        {"a run greys the language menu", Qt::Key_unknown, kNone, nullptr, "stringsTable", std::nullopt,
+         translating(true)},
+        {"", Qt::Key_unknown, kNone, nullptr, "stringsTable", std::nullopt, translating(false)},
+        {"the checklist", Qt::Key_unknown, kNone, nullptr, "showProblemsButton", std::nullopt,
+         [this, focus] {
+             chosen().setChecklistOpen(true);
+             settle();
+             focus("showProblemsButton")();
+         }},
+        {"the last problem kept greys Show Problems", Qt::Key_unknown, kNone, nullptr, "checklist",
+         std::nullopt, [this] { chosen().keep(SourceString::id("Main", "e")); }},
+        {"the New Language sheet", Qt::Key_unknown, kNone, nullptr, "languageSearch", std::nullopt,
+         [this] { window->findChild<StringsView*>()->setShowNewLanguage(true); }},
+        {"", Qt::Key_Down, kNone, nullptr, "languageList"},
+        {"", Qt::Key_Tab, kNone, nullptr, "cancelButton"},
+        {"", Qt::Key_Tab, kNone, nullptr, "createButton"},
+        {"Create greys as the language chosen goes", Qt::Key_unknown, kNone, nullptr, "languageList",
+         std::nullopt, [this] { window->findChild<QListWidget*>("languageList")->clearSelection(); }},
+    };
+    table()->setFocus(Qt::OtherFocusReason);
+    walk(presses);
+    EXPECT_EQ(translationOfRow(3), "Delete this file");
+    EXPECT_EQ(translationOfRow(4), "Export all items");
 }
 
 // Tab from a control that Tab does not stop at, which the mouse or the program gave the focus, goes on to
