@@ -5,6 +5,8 @@
 #include "Orvel/app/MainWindow.h"
 #include "Orvel/shots/InertPlatform.h"
 #include "Orvel/state/Library.h"
+#include "Orvel/views/ContextSheet.h"
+#include "Orvel/views/ContextSheetRules.h"
 #include "Orvel/views/StringsTable.h"
 #include "Orvel/views/StringsTableModel.h"
 #include "Orvel/views/StringsView.h"
@@ -12,6 +14,7 @@
 #include "tests/Orvel/state/LibraryFixture.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
 
@@ -447,6 +450,54 @@ TEST_F(KeyboardOrderTest, AControlThatGoesLeavesTheFocusWithTheChosenRow) {
     walk(presses);
     EXPECT_EQ(translationOfRow(3), "Delete this file");
     EXPECT_EQ(translationOfRow(4), "Export all items");
+}
+
+// The context sheet by keyboard: Tab follows the form as it reads, whenever its rows were made, with no
+// stop that shows nothing; a term's row or section that goes leaves the focus with the style above it.
+TEST_F(KeyboardOrderTest, TheContextSheetTabsInReadingOrder) {
+    open();
+    chosen().setTerms({{"Bookmark", "Lesezeichen"}, {"archive", "Archiv"}});
+    chosen().setNotes(withNewGlossaryRow(chosen().notes()));
+    const auto focus = [this](const char* name, Qt::FocusReason reason = Qt::OtherFocusReason) {
+        return [this, name, reason] {
+            auto* widget = window->findChild<QWidget*>(name);
+            widget->setFocus(reason);
+            if (auto* field = qobject_cast<QLineEdit*>(widget))
+                field->selectAll();
+        };
+    };
+    const std::vector<Press> presses{
+        {"the sheet", Qt::Key_unknown, kNone, nullptr, "termsPicker", std::nullopt,
+         [this, focus] {
+             window->findChild<StringsView*>()->setShowContext(true);
+             ASSERT_TRUE(QTest::qWaitForWindowActive(window->findChild<ContextSheet*>()));
+             focus("termsPicker")();
+         }},
+        {"Form of address", Qt::Key_Tab, kNone, nullptr, "addressPicker"},
+        {"the key terms as listed", Qt::Key_Tab, kNone, nullptr, "termField_archive"},
+        {"", Qt::Key_Tab, kNone, nullptr, "termField_Bookmark"},
+        {"", Qt::Key_Tab, kNone, nullptr, "chooseTermsAgain"},
+        {"the notes", Qt::Key_Tab, kNone, nullptr, "notesEditor"},
+        {"the glossary's row", Qt::Key_Tab, kNone, nullptr, "glossaryTerm_0"},
+        {"", Qt::Key_Tab, kNone, nullptr, "glossaryNote_0"},
+        {"", Qt::Key_Tab, kNone, nullptr, "glossaryKeep_0"},
+        {"", Qt::Key_Tab, kNone, nullptr, "addGlossaryTerm"},
+        {"a row added before Add Term", Qt::Key_Space, kNone, nullptr, "addGlossaryTerm"},
+        {"", Qt::Key_Tab, kShift, nullptr, "glossaryKeep_1"},
+        {"", Qt::Key_Tab, kNone, nullptr, "addGlossaryTerm"},
+        {"", Qt::Key_Tab, kNone, nullptr, "contextDone"},
+        {"around to the top, no stop between", Qt::Key_Tab, kNone, nullptr, "termsPicker"},
+        {"", Qt::Key_Tab, kShift, nullptr, "contextDone"},
+        {"a term's field clicked", Qt::Key_unknown, kNone, nullptr, "termField_Bookmark", std::nullopt,
+         focus("termField_Bookmark", Qt::MouseFocusReason)},
+        {"Tab goes on below it", Qt::Key_Tab, kNone, nullptr, "chooseTermsAgain"},
+        {"", Qt::Key_unknown, kNone, nullptr, "termField_archive", std::nullopt, focus("termField_archive")},
+        {"emptying the field takes its row away", Qt::Key_Backspace, kNone, nullptr, "addressPicker"},
+        {"", Qt::Key_unknown, kNone, nullptr, "chooseTermsAgain", std::nullopt, focus("chooseTermsAgain")},
+        {"Choose Again takes the section away", Qt::Key_Space, kNone, nullptr, "addressPicker"},
+    };
+    walk(presses);
+    EXPECT_EQ(chosen().sortedTerms().size(), 0u);
 }
 
 // Tab from a control that Tab does not stop at, which the mouse or the program gave the focus, goes on to
