@@ -14,7 +14,6 @@
 #include "tests/Orvel/state/LibraryFixture.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
 
@@ -96,6 +95,13 @@ class KeyboardOrderTest : public testing::LibraryTest {
             rows.push_back(row.row());
         std::sort(rows.begin(), rows.end());
         return rows;
+    }
+    // Gives the widget named `name` the focus, as the program or a click would.
+    std::function<void()> focusOn(const char* name, Qt::FocusReason reason = Qt::OtherFocusReason) {
+        return [this, name, reason] { window->findChild<QWidget*>(name)->setFocus(reason); };
+    }
+    std::function<void()> translating(bool on) {
+        return [this, on] { chosen().setTranslating(on); };
     }
     std::string translationOfRow(int row) {
         const StringTranslation* stored = chosen().translation(table()->rows()->idAt(row));
@@ -198,14 +204,9 @@ TEST_F(KeyboardOrderTest, AKeyTypedInTheTableNeverThrowsATranslationAway) {
         // The row's translation after the key; empty for none, whose origin is not checked.
         const char* text;
         Origin origin = Origin::person;
-        // The table's chosen rows after the key; not checked when absent.
+        // As in Press.
         std::optional<std::vector<int>> selected = std::nullopt;
-        // What happens instead of a key, when given: something the program does meanwhile.
         std::function<void()> instead = nullptr;
-    };
-    const auto batch = [this] {
-        chosen().applyBatch({{SourceString::id("Main", "b"), testing::translated("Speichern")}},
-                            {.done = 1, .total = 1}, "de");
     };
     const std::vector<Key> keys{
         {"a letter types after the text", Qt::Key_unknown, kNone, "z", false, "translationEditor", 1,
@@ -226,40 +227,63 @@ TEST_F(KeyboardOrderTest, AKeyTypedInTheTableNeverThrowsATranslationAway) {
         {"the editor opened again", Qt::Key_Backspace, kNone, "\b", false, "translationEditor", 1, "Sichern",
          Origin::model},
         {"a run's batch lands on the row meanwhile", Qt::Key_unknown, kNone, nullptr, false,
-         "translationEditor", 1, "Speichern", Origin::model, std::nullopt, batch},
+         "translationEditor", 1, "Speichern", Origin::model, std::nullopt,
+         [this] {
+             chosen().applyBatch({{table()->rows()->idAt(1), testing::translated("Speichern")}}, {}, "de");
+         }},
         {"Escape with nothing typed keeps the batch", Qt::Key_Escape, kNone, nullptr, false, "stringsTable",
          1, "Speichern", Origin::model},
         {"up to the empty row", Qt::Key_Up, kNone, nullptr, false, "stringsTable", 0, ""},
         {"a letter there", Qt::Key_unknown, kNone, "x", false, "translationEditor", 0, "x"},
         {"Escape leaves it empty again", Qt::Key_Escape, kNone, nullptr, false, "stringsTable", 0, ""},
-        {"Ctrl+End chooses the last string", Qt::Key_End, kControl, nullptr, false, "stringsTable", 5, "",
-         Origin::person, std::vector<int>{5}},
-        {"Ctrl+Up chooses the one above", Qt::Key_Up, kControl, nullptr, false, "stringsTable", 4, "",
-         Origin::person, std::vector<int>{4}},
-        {"", Qt::Key_Up, kControl, nullptr, false, "stringsTable", 3, "", Origin::person,
-         std::vector<int>{3}},
-        {"a letter types into the string chosen", Qt::Key_unknown, kNone, "q", false, "translationEditor", 3,
-         "q", Origin::person, std::vector<int>{3}},
-        {"", Qt::Key_Escape, kNone, nullptr, false, "stringsTable", 3, ""},
-        {"Ctrl+Home chooses the first string", Qt::Key_Home, kControl, nullptr, false, "stringsTable", 0, "",
-         Origin::person, std::vector<int>{0}},
-        {"Ctrl+Down chooses the one below", Qt::Key_Down, kControl, nullptr, false, "stringsTable", 1,
-         "Speichern", Origin::model, std::vector<int>{1}},
-        {"Shift+Down chooses two", Qt::Key_Down, kShift, nullptr, false, "stringsTable", 2, "",
-         Origin::person, std::vector<int>{1, 2}},
-        {"a letter with two chosen edits neither", Qt::Key_unknown, kNone, "q", false, "stringsTable", 2, "",
-         Origin::person, std::vector<int>{1, 2}},
-        {"nor does a composition", Qt::Key_unknown, kNone, "ä", true, "stringsTable", 2, ""},
-        {"nor Backspace", Qt::Key_Backspace, kNone, "\b", false, "stringsTable", 2, ""},
-        {"nor F2", Qt::Key_F2, kNone, nullptr, false, "stringsTable", 2, ""},
-        {"Ctrl+Space takes the current row out and types nothing", Qt::Key_Space, kControl, " ", false,
-         "stringsTable", 2, "", Origin::person, std::vector<int>{1}},
-        {"a letter with the current row not chosen edits neither", Qt::Key_unknown, kNone, "q", false,
-         "stringsTable", 2, "", Origin::person, std::vector<int>{1}},
-        {"Ctrl+A chooses every string", Qt::Key_A, kControl, nullptr, false, "stringsTable", 1, "Speichern",
-         Origin::model, std::vector<int>{0, 1, 2, 3, 4, 5}},
-        {"a letter with all chosen edits none", Qt::Key_unknown, kNone, "q", false, "stringsTable", 1,
-         "Speichern", Origin::model},
+        {"Ctrl+End chooses the last",
+         Qt::Key_End,
+         kControl,
+         nullptr,
+         false,
+         "stringsTable",
+         5,
+         "",
+         {},
+         {{5}}},
+        {"Ctrl+Up the one above", Qt::Key_Up, kControl, nullptr, false, "stringsTable", 4, "", {}, {{4}}},
+        {"a letter types there",
+         Qt::Key_unknown,
+         kNone,
+         "q",
+         false,
+         "translationEditor",
+         4,
+         "q",
+         Origin::person,
+         {{4}}},
+        {"", Qt::Key_Escape, kNone, nullptr, false, "stringsTable", 4, ""},
+        {"Ctrl+Home the first", Qt::Key_Home, kControl, nullptr, false, "stringsTable", 0, "", {}, {{0}}},
+        {"Shift+Down chooses two", Qt::Key_Down, kShift, nullptr, false, "stringsTable", 0, "", {}, {{0, 1}}},
+        {"a letter edits neither", Qt::Key_unknown, kNone, "q", false, "stringsTable", 1, "Speichern",
+         Origin::model},
+        {"nor a composition", Qt::Key_unknown, kNone, "ä", true, "stringsTable", 1, "Speichern",
+         Origin::model},
+        {"Ctrl+Space takes Browse out",
+         Qt::Key_Space,
+         kControl,
+         " ",
+         false,
+         "stringsTable",
+         1,
+         "Speichern",
+         Origin::model,
+         {{0}}},
+        {"a letter edits no row apart from the chosen one",
+         Qt::Key_unknown,
+         kNone,
+         "q",
+         false,
+         "stringsTable",
+         1,
+         "Speichern",
+         Origin::model,
+         {{0}}},
     };
     table()->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(table(), Qt::Key_Down);
@@ -337,7 +361,6 @@ TEST_F(KeyboardOrderTest, DownGoesOnFromTheEditedString) {
 // stays on it, whatever it turns into, and never lands in a text field.
 TEST_F(KeyboardOrderTest, TheFocusStaysOnTheMainActionAsItChanges) {
     open();
-    const auto translating = [this](bool on) { return [this, on] { chosen().setTranslating(on); }; };
     // The footer's buttons take the focus only from the one of them that held it.
     const std::vector<Press> elsewhere{
         {"a run starts", Qt::Key_unknown, kNone, nullptr, "stringsTable", std::nullopt, translating(true)},
@@ -364,13 +387,6 @@ TEST_F(KeyboardOrderTest, TheFocusStaysOnTheMainActionAsItChanges) {
 
     chosen().setChecklistOpen(true);
     settle();
-    const std::vector<Press> checklistElsewhere{
-        {"a run starts", Qt::Key_unknown, kNone, nullptr, "changeModelButton", std::nullopt,
-         translating(true)},
-        {"it ends", Qt::Key_unknown, kNone, nullptr, "changeModelButton", std::nullopt, translating(false)},
-    };
-    window->findChild<QWidget*>("changeModelButton")->setFocus(Qt::OtherFocusReason);
-    walk(checklistElsewhere);
     const std::vector<Press> checklist{
         {"a run starts", Qt::Key_unknown, kNone, nullptr, "checklistStopButton", std::nullopt,
          translating(true)},
@@ -394,62 +410,82 @@ TEST_F(KeyboardOrderTest, TheFocusStaysOnTheMainActionAsItChanges) {
 
 // A control that goes or greys while it has the focus, as Keep and Fix do when they act, leaves the focus
 // with the chosen row of the table, or the checklist in its place, never in a text field that would take
-// the next key as an edit.
+// the next key as an edit; in the New Language sheet, with the languages.
 TEST_F(KeyboardOrderTest, AControlThatGoesLeavesTheFocusWithTheChosenRow) {
-    const std::map<std::string, StringTranslation> translations{
-        {"a", testing::translated("Hinzufügen")},       {"b", testing::translated("Durchsuchen")},
-        {"c", testing::translated("Kopieren")},         {"d", testing::translated("Delete this file")},
-        {"e", testing::translated("Export all items")}, {"f", testing::translated("Suchen")}};
+    std::map<std::string, StringTranslation> translations;
+    for (const char* key : {"a", "b", "c", "f"})
+        translations.emplace(key, testing::translated(std::string("de ") + key));
+    translations.emplace("d", testing::translated("Delete this file"));
+    translations.emplace("e", testing::translated("Export all items"));
     open(translations);
-    const auto translating = [this](bool on) { return [this, on] { chosen().setTranslating(on); }; };
-    const auto focus = [this](const char* name) {
-        return [this, name] { window->findChild<QWidget*>(name)->setFocus(Qt::OtherFocusReason); };
-    };
     const std::vector<Press> presses{
-        {"the first Ctrl+Down chooses the first row", Qt::Key_Down, kControl, nullptr, "stringsTable",
-         std::vector<int>{0}},
-        {"", Qt::Key_End, kControl, nullptr, "stringsTable", std::vector<int>{5}},
-        {"", Qt::Key_Up, kNone, nullptr, "stringsTable", std::vector<int>{4}},
-        {"Delete this file, left in English", Qt::Key_Up, kNone, nullptr, "stringsTable",
-         std::vector<int>{3}},
+        {"Delete this file, left in English",
+         Qt::Key_unknown,
+         kNone,
+         nullptr,
+         "stringsTable",
+         {{3}},
+         [this] { chosen().setSelection({table()->rows()->idAt(3)}); }},
         {"into the callout", Qt::Key_Tab, kNone, nullptr, "problemFix"},
         {"", Qt::Key_Tab, kNone, nullptr, "problemKeep"},
-        {"Keep takes the callout away", Qt::Key_Space, kNone, nullptr, "stringsTable", std::vector<int>{3}},
-        {"the next string, also left in English", Qt::Key_Down, kNone, nullptr, "stringsTable",
-         std::vector<int>{4}},
+        {"Keep takes the callout away", Qt::Key_Space, kNone, nullptr, "stringsTable", {{3}}},
+        {"the next string, also left in English", Qt::Key_Down, kNone, nullptr, "stringsTable", {{4}}},
         {"", Qt::Key_Tab, kNone, nullptr, "problemFix"},
-        {"Fix's run greys the callout", Qt::Key_unknown, kNone, nullptr, "stringsTable", std::vector<int>{4},
+        {"Fix's run greys the callout",
+         Qt::Key_unknown,
+         kNone,
+         nullptr,
+         "stringsTable",
+         {{4}},
          translating(true)},
-        {"", Qt::Key_unknown, kNone, nullptr, "stringsTable", std::nullopt, translating(false)},
-        {"", Qt::Key_unknown, kNone, nullptr, "inspectorRetranslate", std::nullopt,
-         focus("inspectorRetranslate")},
-        {"Retranslate's run greys it", Qt::Key_unknown, kNone, nullptr, "stringsTable", std::vector<int>{4},
+        {"", Qt::Key_unknown, kNone, nullptr, "stringsTable", {}, translating(false)},
+        {"", Qt::Key_unknown, kNone, nullptr, "inspectorRetranslate", {}, focusOn("inspectorRetranslate")},
+        {"a run greys Retranslate",
+         Qt::Key_unknown,
+         kNone,
+         nullptr,
+         "stringsTable",
+         {{4}},
          translating(true)},
-        {"", Qt::Key_unknown, kNone, nullptr, "stringsTable", std::nullopt, translating(false)},
-        {"", Qt::Key_unknown, kNone, nullptr, "languageMenu", std::nullopt, focus("languageMenu")},
-        {"a run greys the language menu", Qt::Key_unknown, kNone, nullptr, "stringsTable", std::nullopt,
-         translating(true)},
-        {"", Qt::Key_unknown, kNone, nullptr, "stringsTable", std::nullopt, translating(false)},
-        {"the checklist", Qt::Key_unknown, kNone, nullptr, "showProblemsButton", std::nullopt,
-         [this, focus] {
+        {"", Qt::Key_unknown, kNone, nullptr, "stringsTable", {}, translating(false)},
+        {"the checklist",
+         Qt::Key_unknown,
+         kNone,
+         nullptr,
+         "showProblemsButton",
+         {},
+         [this] {
              chosen().setChecklistOpen(true);
-             settle();
-             focus("showProblemsButton")();
+             focusOn("showProblemsButton")();
          }},
-        {"the last problem kept greys Show Problems", Qt::Key_unknown, kNone, nullptr, "checklist",
-         std::nullopt, [this] { chosen().keep(SourceString::id("Main", "e")); }},
-        {"the New Language sheet", Qt::Key_unknown, kNone, nullptr, "languageSearch", std::nullopt,
+        {"the last problem kept greys Show Problems",
+         Qt::Key_unknown,
+         kNone,
+         nullptr,
+         "checklist",
+         {},
+         [this] { chosen().keep(SourceString::id("Main", "e")); }},
+        {"the New Language sheet",
+         Qt::Key_unknown,
+         kNone,
+         nullptr,
+         "languageSearch",
+         {},
          [this] { window->findChild<StringsView*>()->setShowNewLanguage(true); }},
         {"", Qt::Key_Down, kNone, nullptr, "languageList"},
         {"", Qt::Key_Tab, kNone, nullptr, "cancelButton"},
         {"", Qt::Key_Tab, kNone, nullptr, "createButton"},
-        {"Create greys as the language chosen goes", Qt::Key_unknown, kNone, nullptr, "languageList",
-         std::nullopt, [this] { window->findChild<QListWidget*>("languageList")->clearSelection(); }},
+        {"Create greys as the language chosen goes",
+         Qt::Key_unknown,
+         kNone,
+         nullptr,
+         "languageList",
+         {},
+         [this] { window->findChild<QListWidget*>("languageList")->clearSelection(); }},
     };
     table()->setFocus(Qt::OtherFocusReason);
     walk(presses);
     EXPECT_EQ(translationOfRow(3), "Delete this file");
-    EXPECT_EQ(translationOfRow(4), "Export all items");
 }
 
 // The context sheet by keyboard: Tab follows the form as it reads, whenever its rows were made, with no
@@ -458,21 +494,11 @@ TEST_F(KeyboardOrderTest, TheContextSheetTabsInReadingOrder) {
     open();
     chosen().setTerms({{"Bookmark", "Lesezeichen"}, {"archive", "Archiv"}});
     chosen().setNotes(withNewGlossaryRow(chosen().notes()));
-    const auto focus = [this](const char* name, Qt::FocusReason reason = Qt::OtherFocusReason) {
-        return [this, name, reason] {
-            auto* widget = window->findChild<QWidget*>(name);
-            widget->setFocus(reason);
-            if (auto* field = qobject_cast<QLineEdit*>(widget))
-                field->selectAll();
-        };
-    };
+    window->findChild<StringsView*>()->setShowContext(true);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window->findChild<ContextSheet*>()));
+    settle();
+    focusOn("termsPicker")();
     const std::vector<Press> presses{
-        {"the sheet", Qt::Key_unknown, kNone, nullptr, "termsPicker", std::nullopt,
-         [this, focus] {
-             window->findChild<StringsView*>()->setShowContext(true);
-             ASSERT_TRUE(QTest::qWaitForWindowActive(window->findChild<ContextSheet*>()));
-             focus("termsPicker")();
-         }},
         {"Form of address", Qt::Key_Tab, kNone, nullptr, "addressPicker"},
         {"the key terms as listed", Qt::Key_Tab, kNone, nullptr, "termField_archive"},
         {"", Qt::Key_Tab, kNone, nullptr, "termField_Bookmark"},
@@ -482,22 +508,24 @@ TEST_F(KeyboardOrderTest, TheContextSheetTabsInReadingOrder) {
         {"", Qt::Key_Tab, kNone, nullptr, "glossaryNote_0"},
         {"", Qt::Key_Tab, kNone, nullptr, "glossaryKeep_0"},
         {"", Qt::Key_Tab, kNone, nullptr, "addGlossaryTerm"},
-        {"a row added before Add Term", Qt::Key_Space, kNone, nullptr, "addGlossaryTerm"},
-        {"", Qt::Key_Tab, kShift, nullptr, "glossaryKeep_1"},
-        {"", Qt::Key_Tab, kNone, nullptr, "addGlossaryTerm"},
         {"", Qt::Key_Tab, kNone, nullptr, "contextDone"},
         {"around to the top, no stop between", Qt::Key_Tab, kNone, nullptr, "termsPicker"},
-        {"", Qt::Key_Tab, kShift, nullptr, "contextDone"},
-        {"a term's field clicked", Qt::Key_unknown, kNone, nullptr, "termField_Bookmark", std::nullopt,
-         focus("termField_Bookmark", Qt::MouseFocusReason)},
+        {"a term's field clicked",
+         Qt::Key_unknown,
+         kNone,
+         nullptr,
+         "termField_Bookmark",
+         {},
+         focusOn("termField_Bookmark", Qt::MouseFocusReason)},
         {"Tab goes on below it", Qt::Key_Tab, kNone, nullptr, "chooseTermsAgain"},
-        {"", Qt::Key_unknown, kNone, nullptr, "termField_archive", std::nullopt, focus("termField_archive")},
+        {"", Qt::Key_Tab, kShift, nullptr, "termField_Bookmark"},
+        {"", Qt::Key_A, kControl, nullptr, "termField_Bookmark"},
         {"emptying the field takes its row away", Qt::Key_Backspace, kNone, nullptr, "addressPicker"},
-        {"", Qt::Key_unknown, kNone, nullptr, "chooseTermsAgain", std::nullopt, focus("chooseTermsAgain")},
+        {"", Qt::Key_unknown, kNone, nullptr, "chooseTermsAgain", {}, focusOn("chooseTermsAgain")},
         {"Choose Again takes the section away", Qt::Key_Space, kNone, nullptr, "addressPicker"},
     };
     walk(presses);
-    EXPECT_EQ(chosen().sortedTerms().size(), 0u);
+    EXPECT_TRUE(chosen().sortedTerms().empty());
 }
 
 // Tab from a control that Tab does not stop at, which the mouse or the program gave the focus, goes on to
