@@ -1,7 +1,8 @@
 #pragma once
-// Controls that take each other's place, such as a main action that turns into "Stop" and back. When the
-// control that has the keyboard focus goes or is disabled, the focus goes to the control that takes its
-// place, never on along the focus chain, where it could land in a text field and turn the next key meant
+// Controls that take each other's place, such as a main action that turns into "Stop" and back, and
+// controls that go as they act, such as Keep. When the control that has the keyboard focus goes or is
+// disabled, the focus goes to the control that takes its place, or else to the one the person expects
+// next, never on along the focus chain, where it could land in a text field and turn the next key meant
 // for the button into an edit.
 
 #include <QWidget>
