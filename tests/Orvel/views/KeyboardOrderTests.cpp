@@ -345,6 +345,7 @@ TEST_F(KeyboardOrderTest, TheFocusStaysOnTheMainActionAsItChanges) {
         {"a run starts", Qt::Key_unknown, kNone, nullptr, "stringsTable", std::nullopt, translating(true)},
         {"it ends", Qt::Key_unknown, kNone, nullptr, "stringsTable", std::nullopt, translating(false)},
         {"a row chosen", Qt::Key_Down, kNone, nullptr, "stringsTable", std::vector<int>{0}},
+        {"", Qt::Key_Down, kNone, nullptr, "stringsTable", std::vector<int>{1}},
         {"its translation field", Qt::Key_Tab, kNone, nullptr, "inspectorTranslation"},
         {"a run starts", Qt::Key_unknown, kNone, nullptr, "inspectorTranslation", std::nullopt,
          translating(true)},
