@@ -15,6 +15,8 @@ ChecklistView::ChecklistView(Workspace& workspace, ModelPreferences& preferences
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_panel);
+    // The focus given to the checklist goes to its panel, which holds it for its cards' buttons.
+    setFocusProxy(m_panel);
 
     for (auto changed :
          {&Workspace::appChanged, &Workspace::languageChanged, &Workspace::translatingChanged,

@@ -3,6 +3,7 @@
 #include "Orvel/state/Workspace.h"
 #include "Orvel/views/AutoGrowTextEdit.h"
 #include "Orvel/views/ContextSheetRules.h"
+#include "Orvel/views/FocusInTurn.h"
 #include "Orvel/views/FormSection.h"
 #include "Orvel/views/Palette.h"
 #include "Orvel/views/PlainText.h"
@@ -80,6 +81,8 @@ ContextSheet::ContextSheet(Workspace& workspace, QWidget* parent) : QDialog(pare
     column->addWidget(m_header);
 
     auto* scroll = new QScrollArea(this);
+    // The form scrolls to the field Tab reaches; the area itself is no stop.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -108,8 +111,8 @@ ContextSheet::ContextSheet(Workspace& workspace, QWidget* parent) : QDialog(pare
     m_termsGrid->addWidget(gridHeader(localized("Translation"), termsGrid), 0, 1);
     m_termsGrid->setColumnStretch(1, 1);
     m_termsSection->addRow(termsGrid);
-    auto* chooseAgain = plainButton(localized("Choose Again"), "chooseTermsAgain", m_termsSection);
-    m_termsSection->addRow(chooseAgain, Qt::AlignLeft);
+    m_chooseAgain = plainButton(localized("Choose Again"), "chooseTermsAgain", m_termsSection);
+    m_termsSection->addRow(m_chooseAgain, Qt::AlignLeft);
     sections->addWidget(m_termsSection);
 
     m_developerSection = new FormSection(localized("From the developer"), form);
@@ -138,8 +141,8 @@ ContextSheet::ContextSheet(Workspace& workspace, QWidget* parent) : QDialog(pare
     m_glossaryGrid->setColumnStretch(0, 1);
     m_glossaryGrid->setColumnStretch(1, 2);
     glossarySection->addRow(glossaryGrid);
-    auto* addTerm = plainButton(localized("Add Term"), "addGlossaryTerm", glossarySection);
-    glossarySection->addRow(addTerm, Qt::AlignLeft);
+    m_addTerm = plainButton(localized("Add Term"), "addGlossaryTerm", glossarySection);
+    glossarySection->addRow(m_addTerm, Qt::AlignLeft);
     sections->addWidget(glossarySection);
     sections->addStretch();
     scroll->setWidget(form);
@@ -148,10 +151,10 @@ ContextSheet::ContextSheet(Workspace& workspace, QWidget* parent) : QDialog(pare
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(16, 12, 16, 16);
     footer->addStretch();
-    auto* done = new QPushButton(localized("Done"), this);
-    done->setObjectName(QStringLiteral("contextDone"));
-    done->setDefault(true);
-    footer->addWidget(done);
+    m_done = new QPushButton(localized("Done"), this);
+    m_done->setObjectName(QStringLiteral("contextDone"));
+    m_done->setDefault(true);
+    footer->addWidget(m_done);
     column->addLayout(footer);
 
     connect(m_termsPicker, &QComboBox::activated, this, [this](int index) {
@@ -161,15 +164,20 @@ ContextSheet::ContextSheet(Workspace& workspace, QWidget* parent) : QDialog(pare
         m_workspace.setStyle(
             styleWithAddress(m_workspace.project(), TranslationStyle::allAddresses.at(index)));
     });
-    connect(chooseAgain, &QPushButton::clicked, this, [this] { m_workspace.setTerms({}); });
+    connect(m_chooseAgain, &QPushButton::clicked, this, [this] { m_workspace.setTerms({}); });
     connect(m_notesEditor, &AutoGrowTextEdit::edited, this, [this](const QString& text) {
         AppNotes notes = m_workspace.notes();
         notes.notes = text.toStdString();
         m_workspace.setNotes(std::move(notes));
     });
-    connect(addTerm, &QPushButton::clicked, this,
+    connect(m_addTerm, &QPushButton::clicked, this,
             [this] { m_workspace.setNotes(withNewGlossaryRow(m_workspace.notes())); });
-    connect(done, &QPushButton::clicked, this, &ContextSheet::finish);
+    connect(m_done, &QPushButton::clicked, this, &ContextSheet::finish);
+    // Choose Again, or a term's field emptied, takes its section or row away: the focus stays with the
+    // style above, never in the next term's field, where the next key would edit that term too.
+    restFocusOn(this, [this]() -> QWidget* {
+        return m_addressPicker->isVisible() ? static_cast<QWidget*>(m_addressPicker) : m_done;
+    });
 
     for (auto signal : {&Workspace::appChanged, &Workspace::languageChanged, &Workspace::projectChanged,
                         &Workspace::notesChanged})
@@ -199,6 +207,22 @@ void ContextSheet::refresh() {
     m_developerSection->setVisible(developer.has_value());
     m_notesEditor->showText(fromUtf8(m_workspace.notes().notes));
     showGlossary();
+    orderTabs();
+}
+
+void ContextSheet::orderTabs() {
+    // Rows are made as terms come, after Done in the focus chain; Tab follows the form as it reads.
+    std::vector<QWidget*> order{m_termsPicker, m_addressPicker};
+    for (int row = 1; row < m_termsGrid->rowCount(); ++row)
+        if (QLayoutItem* field = m_termsGrid->itemAtPosition(row, 1); field && field->widget())
+            order.push_back(field->widget());
+    // The developer's text takes no Tab stop, but a click gives it the focus and Tab goes on from there.
+    order.insert(order.end(), {m_chooseAgain, m_developerText, m_notesEditor});
+    for (const GlossaryRow& row : m_glossaryRows)
+        order.insert(order.end(), {row.term, row.note, row.keep});
+    order.insert(order.end(), {m_addTerm, m_done});
+    for (std::size_t next = 1; next < order.size(); ++next)
+        QWidget::setTabOrder(order[next - 1], order[next]);
 }
 
 void ContextSheet::showStyle() {

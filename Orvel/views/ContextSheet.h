@@ -14,6 +14,7 @@ class QComboBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace orvel {
 
@@ -48,6 +49,7 @@ class ContextSheet : public QDialog {
     void showTerms();
     void showGlossary();
     void addGlossaryRow();
+    void orderTabs();
     void finish();
 
     Workspace& m_workspace;
@@ -57,6 +59,7 @@ class ContextSheet : public QDialog {
     QComboBox* m_addressPicker = nullptr;
     FormSection* m_termsSection = nullptr;
     QGridLayout* m_termsGrid = nullptr;
+    QPushButton* m_chooseAgain = nullptr;
     // The term rows shown, by term; each row's field writes to its term.
     std::map<std::string, QLineEdit*> m_termFields;
     FormSection* m_developerSection = nullptr;
@@ -64,6 +67,8 @@ class ContextSheet : public QDialog {
     AutoGrowTextEdit* m_notesEditor = nullptr;
     QGridLayout* m_glossaryGrid = nullptr;
     std::vector<GlossaryRow> m_glossaryRows;
+    QPushButton* m_addTerm = nullptr;
+    QPushButton* m_done = nullptr;
 };
 
 } // namespace orvel

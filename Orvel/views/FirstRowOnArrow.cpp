@@ -16,7 +16,7 @@ bool FirstRowOnArrow::eventFilter(QObject* watched, QEvent* event) {
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     if ((key->key() != Qt::Key_Down && key->key() != Qt::Key_Up) ||
-        (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        (key->modifiers() & ~(Qt::KeypadModifier | Qt::ControlModifier)) != Qt::NoModifier)
         return false;
     const QAbstractItemModel* model = m_view->model();
     if (!model || model->rowCount(m_view->rootIndex()) == 0 || m_view->selectionModel()->hasSelection())

@@ -1,7 +1,7 @@
 #pragma once
-// A list or table that nothing is chosen in yet: its first Up or Down chooses its first row. Left alone,
-// an item view reached by Tab holds a current row it does not show, and its first Down chooses the row
-// after that one.
+// A list or table that nothing is chosen in yet: its first Up or Down, with Ctrl or without, chooses its
+// first row. Left alone, an item view reached by Tab holds a current row it does not show, and its first
+// Down chooses the row after that one.
 
 #include <QObject>
 

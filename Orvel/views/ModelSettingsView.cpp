@@ -6,6 +6,7 @@
 #include "Orvel/views/CapsuleLabel.h"
 #include "Orvel/views/ClampedLabel.h"
 #include "Orvel/views/ConnectionTest.h"
+#include "Orvel/views/FocusInTurn.h"
 #include "Orvel/views/MiniSpinner.h"
 #include "Orvel/views/Palette.h"
 #include "Orvel/views/TextKeys.h"
@@ -106,6 +107,9 @@ ModelSettingsView::ModelSettingsView(ModelPreferences& prefs, Services services,
     showEndpointKind();
     showTestState();
     closeByKeys();
+    // Any other control that goes while it has the focus (a row of another kind of endpoint, the
+    // shortcut's install button) leaves it with the form, never in the next field.
+    restFocusOn(this, [this] { return this; });
 }
 
 void ModelSettingsView::closeByKeys() {
@@ -453,9 +457,7 @@ void ModelSettingsView::dropTest() {
 void ModelSettingsView::showTestState() {
     // A focused button that is disabled hands the focus on to the next field (the batch size, its text
     // selected for the next key to overwrite). The form holds it meanwhile and gives it back.
-    if (m_testing && m_testButton->hasFocus())
-        setFocus(Qt::OtherFocusReason);
-    m_testButton->setEnabled(!m_testing);
+    enableInTurn(m_testButton, !m_testing, this);
     if (!m_testing && hasFocus())
         m_testButton->setFocus(Qt::OtherFocusReason);
     m_testSpinner->setVisible(m_testing);

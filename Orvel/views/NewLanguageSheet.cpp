@@ -2,6 +2,7 @@
 
 #include "Orvel/state/LanguageNames.h"
 #include "Orvel/views/FirstRowOnArrow.h"
+#include "Orvel/views/FocusInTurn.h"
 #include "Orvel/views/LanguageCandidates.h"
 #include "Orvel/views/LanguageRowDelegate.h"
 #include "Orvel/views/TextKeys.h"
@@ -69,6 +70,8 @@ NewLanguageSheet::NewLanguageSheet(std::vector<std::string> existing, Create cre
     // Down from the search field chooses the first candidate; the list's own arrows go on from there.
     m_search->installEventFilter(this);
     FirstRowOnArrow::install(m_list);
+    // Create greyed while it has the focus leaves it with the languages, not in the search field.
+    restFocusOn(this, [list = m_list] { return list; });
 
     connect(m_search, &QLineEdit::textChanged, this, &NewLanguageSheet::showRows);
     connect(m_list, &QListWidget::itemSelectionChanged, this, &NewLanguageSheet::selectionMoved);

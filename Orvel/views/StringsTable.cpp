@@ -11,6 +11,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <algorithm>
+#include <array>
+
 namespace orvel {
 
 namespace {
@@ -73,6 +76,16 @@ StringsTable::~StringsTable() {
 }
 
 bool StringsTable::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    const bool byKey = trigger == AnyKeyPressed || trigger == EditKeyPressed;
+    // A command key such as Ctrl+Space keeps its meaning for the rows and types nothing.
+    const Qt::KeyboardModifiers commands = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    if (byKey && event && event->type() == QEvent::KeyPress &&
+        (static_cast<QKeyEvent*>(event)->modifiers() & commands))
+        return false;
+    // A key edits the one row the highlight and the inspector show; with several chosen, or none, it
+    // edits nothing, and no search by the key's letter chooses a row for the next key to edit either.
+    if (byKey && !isOnlyChosenRow(index))
+        return trigger == AnyKeyPressed;
     if (trigger != AnyKeyPressed || !event)
         return QTableView::edit(index, trigger, event);
     // The view opens a line editor with its whole text selected, which the key would replace.
@@ -92,6 +105,35 @@ bool StringsTable::edit(const QModelIndex& index, EditTrigger trigger, QEvent* e
     if (types)
         QCoreApplication::sendEvent(field, event);
     return true;
+}
+
+bool StringsTable::isOnlyChosenRow(const QModelIndex& index) const {
+    const Workspace::Selection& chosen = m_workspace.selection();
+    return index.isValid() && chosen.size() == 1 && *chosen.begin() == m_model->idAt(index.row());
+}
+
+void StringsTable::keyPressEvent(QKeyEvent* event) {
+    // The view lets Backspace and Delete by; here they open the chosen row's editor, which erases
+    // nothing until the next key.
+    const bool erases = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
+    if (erases && state() != EditingState && edit(currentIndex(), AnyKeyPressed, event))
+        return;
+    QTableView::keyPressEvent(event);
+}
+
+QItemSelectionModel::SelectionFlags StringsTable::selectionCommand(const QModelIndex& index,
+                                                                   const QEvent* event) const {
+    // Ctrl with an arrow, Home, End or a page key moves the chosen row as the key alone does, instead of
+    // a current cell apart from it, where the next key typed would edit a row nobody sees chosen.
+    if (event && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        static constexpr std::array moves{Qt::Key_Up,  Qt::Key_Down,   Qt::Key_Home,
+                                          Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown};
+        const Qt::KeyboardModifiers held = key->modifiers() & ~Qt::KeypadModifier;
+        if (held == Qt::ControlModifier && std::find(moves.begin(), moves.end(), key->key()) != moves.end())
+            return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+    }
+    return QTableView::selectionCommand(index, event);
 }
 
 void StringsTable::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {

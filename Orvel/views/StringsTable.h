@@ -27,8 +27,12 @@ class StringsTable : public QTableView {
 
   protected:
     // A key typed into the table opens the chosen row's editor with the caret after the text and nothing
-    // selected, and types there only when it is text, so that no key throws a translation away.
+    // selected, and types there only when it is text, so that no key throws a translation away. Keys
+    // edit only when exactly one row is chosen and it is the current one.
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
     // Tab and Shift+Tab in a cell's editor end the edit and go on to the window's next (or previous)
     // part, as they do from the table itself; Escape takes back what was typed in it.
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
@@ -37,6 +41,8 @@ class StringsTable : public QTableView {
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
   private:
+    // `index` is on the one row chosen, the row the highlight and the inspector show.
+    bool isOnlyChosenRow(const QModelIndex& index) const;
     // The workspace's selection onto the table.
     void showSelection();
     // The table's selection into the workspace.

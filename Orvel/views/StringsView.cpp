@@ -2,6 +2,7 @@
 
 #include "Orvel/state/Workspace.h"
 #include "Orvel/views/FilterField.h"
+#include "Orvel/views/FocusInTurn.h"
 #include "Orvel/views/NewLanguageSheet.h"
 #include "Orvel/views/StringsAlerts.h"
 #include "Orvel/views/StringsTable.h"
@@ -94,6 +95,12 @@ StringsView::StringsView(Workspace& workspace, PlatformServices& platform, QWidg
     connect(&workspace, &Workspace::appChanged, this,
             [this] { setWindowTitle(QString::fromStdString(m_workspace.app().name)); });
     setWindowTitle(QString::fromStdString(workspace.app().name));
+    // A control that goes or greys as it acts (Keep, Fix, Retranslate, a step of a run) leaves the keys
+    // with the chosen row of the table, or the checklist in its place: the next field in the focus chain
+    // would take the next key as an edit.
+    restFocusOn(this, [content = QPointer<QStackedWidget>(m_content)]() -> QWidget* {
+        return content ? content->currentWidget() : nullptr;
+    });
     showContent();
 }
 

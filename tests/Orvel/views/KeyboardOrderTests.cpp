@@ -5,12 +5,16 @@
 #include "Orvel/app/MainWindow.h"
 #include "Orvel/shots/InertPlatform.h"
 #include "Orvel/state/Library.h"
+#include "Orvel/views/ContextSheet.h"
+#include "Orvel/views/ContextSheetRules.h"
 #include "Orvel/views/StringsTable.h"
 #include "Orvel/views/StringsTableModel.h"
+#include "Orvel/views/StringsView.h"
 #include "engine/apps/TranslationProject.h"
 #include "tests/Orvel/state/LibraryFixture.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QTest>
 
 #include <functional>
@@ -37,16 +41,21 @@ struct Press {
 
 constexpr Qt::KeyboardModifiers kNone = Qt::NoModifier;
 constexpr Qt::KeyboardModifiers kShift = Qt::ShiftModifier;
+constexpr Qt::KeyboardModifiers kControl = Qt::ControlModifier;
 
 class KeyboardOrderTest : public testing::LibraryTest {
   protected:
     // Notes with six strings, listed in the order of their keys, and a German project that holds
-    // `translations` (by key), in the window at its first size.
+    // `translations` (by key), in the window at its first size, its problems found.
     void open(const std::map<std::string, StringTranslation>& translations = {}) {
         preferences.setAutoUpdate(false);
-        notes = bundle(
-            "com.example.Notes", "1", "Notes",
-            {{"a", "Add"}, {"b", "Browse"}, {"c", "Copy"}, {"d", "Delete"}, {"e", "Export"}, {"f", "Find"}});
+        notes = bundle("com.example.Notes", "1", "Notes",
+                       {{"a", "Add"},
+                        {"b", "Browse"},
+                        {"c", "Copy"},
+                        {"d", "Delete the file"},
+                        {"e", "Export the list"},
+                        {"f", "Find"}});
         std::map<std::string, StringTranslation> project;
         for (const auto& [key, translation] : translations)
             project.emplace(SourceString::id("Main", key), translation);
@@ -63,6 +72,7 @@ class KeyboardOrderTest : public testing::LibraryTest {
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         settle();
         ASSERT_TRUE(chosen().project());
+        ASSERT_TRUE(testing::processUntil([this] { return chosen().problemsReady(); }));
         chosen().setChecklistOpen(false);
     }
 
@@ -85,6 +95,13 @@ class KeyboardOrderTest : public testing::LibraryTest {
             rows.push_back(row.row());
         std::sort(rows.begin(), rows.end());
         return rows;
+    }
+    // Gives the widget named `name` the focus, as the program or a click would.
+    std::function<void()> focusOn(const char* name, Qt::FocusReason reason = Qt::OtherFocusReason) {
+        return [this, name, reason] { window->findChild<QWidget*>(name)->setFocus(reason); };
+    }
+    std::function<void()> translating(bool on) {
+        return [this, on] { chosen().setTranslating(on); };
     }
     std::string translationOfRow(int row) {
         const StringTranslation* stored = chosen().translation(table()->rows()->idAt(row));
@@ -168,9 +185,10 @@ TEST_F(KeyboardOrderTest, TabWalksThePartsInReadingOrderAndTheArrowsTheRows) {
     EXPECT_EQ(translationOfRow(1), "Sichern");
 }
 
-// Keys that reach the translation of the chosen row, Browse, whose translation is the model's, and then of
-// the empty row above it: none of them takes away a translation the person did not mean to change, and
-// what Escape takes back is taken back on disk too.
+// Keys that reach the translation of the chosen row, Browse, whose translation is the model's, then of
+// the empty row above it, then of rows chosen with Ctrl and several at once: none of them takes away or
+// changes a translation the person did not mean to change, and what Escape takes back is taken back on
+// disk too, but no more than was typed.
 TEST_F(KeyboardOrderTest, AKeyTypedInTheTableNeverThrowsATranslationAway) {
     open({{"b", testing::translated("Sichern")}});
     using Origin = StringTranslation::Origin;
@@ -186,6 +204,9 @@ TEST_F(KeyboardOrderTest, AKeyTypedInTheTableNeverThrowsATranslationAway) {
         // The row's translation after the key; empty for none, whose origin is not checked.
         const char* text;
         Origin origin = Origin::person;
+        // As in Press.
+        std::optional<std::vector<int>> selected = std::nullopt;
+        std::function<void()> instead = nullptr;
     };
     const std::vector<Key> keys{
         {"a letter types after the text", Qt::Key_unknown, kNone, "z", false, "translationEditor", 1,
@@ -193,19 +214,55 @@ TEST_F(KeyboardOrderTest, AKeyTypedInTheTableNeverThrowsATranslationAway) {
         {"typed again", Qt::Key_unknown, kNone, "zz", false, "translationEditor", 1, "Sichernzzz"},
         {"Escape puts back the model's translation", Qt::Key_Escape, kNone, nullptr, false, "stringsTable", 1,
          "Sichern", Origin::model},
-        {"Backspace leaves it", Qt::Key_Backspace, kNone, "\b", false, "stringsTable", 1, "Sichern",
-         Origin::model},
+        {"Backspace opens the editor and erases nothing", Qt::Key_Backspace, kNone, "\b", false,
+         "translationEditor", 1, "Sichern", Origin::model},
         {"Escape with nothing typed", Qt::Key_Escape, kNone, nullptr, false, "stringsTable", 1, "Sichern",
          Origin::model},
-        {"Delete leaves it", Qt::Key_Delete, kNone, "\x7f", false, "stringsTable", 1, "Sichern",
-         Origin::model},
+        {"Delete opens the editor and erases nothing", Qt::Key_Delete, kNone, "\x7f", false,
+         "translationEditor", 1, "Sichern", Origin::model},
         {"", Qt::Key_Escape, kNone, nullptr, false, "stringsTable", 1, "Sichern", Origin::model},
         {"a composition types after the text", Qt::Key_unknown, kNone, "ä", true, "translationEditor", 1,
          "Sichernä"},
         {"", Qt::Key_Escape, kNone, nullptr, false, "stringsTable", 1, "Sichern", Origin::model},
+        {"the editor opened again", Qt::Key_Backspace, kNone, "\b", false, "translationEditor", 1, "Sichern",
+         Origin::model},
+        {"a run's batch lands on the row meanwhile", Qt::Key_unknown, kNone, nullptr, false,
+         "translationEditor", 1, "Speichern", Origin::model, std::nullopt,
+         [this] {
+             chosen().applyBatch({{table()->rows()->idAt(1), testing::translated("Speichern")}}, {}, "de");
+         }},
+        {"Escape with nothing typed keeps the batch", Qt::Key_Escape, kNone, nullptr, false, "stringsTable",
+         1, "Speichern", Origin::model},
         {"up to the empty row", Qt::Key_Up, kNone, nullptr, false, "stringsTable", 0, ""},
         {"a letter there", Qt::Key_unknown, kNone, "x", false, "translationEditor", 0, "x"},
         {"Escape leaves it empty again", Qt::Key_Escape, kNone, nullptr, false, "stringsTable", 0, ""},
+        {"Ctrl+End chooses the last",
+         Qt::Key_End,
+         kControl,
+         nullptr,
+         false,
+         "stringsTable",
+         5,
+         "",
+         {},
+         std::vector<int>{5}},
+        {"Ctrl+Up the one above", Qt::Key_Up, kControl, nullptr, false, "stringsTable", 4, "", Origin::person,
+         std::vector<int>{4}},
+        {"a letter types there", Qt::Key_unknown, kNone, "q", false, "translationEditor", 4, "q",
+         Origin::person, std::vector<int>{4}},
+        {"", Qt::Key_Escape, kNone, nullptr, false, "stringsTable", 4, ""},
+        {"Ctrl+Home the first", Qt::Key_Home, kControl, nullptr, false, "stringsTable", 0, "", Origin::person,
+         std::vector<int>{0}},
+        {"Shift+Down chooses two", Qt::Key_Down, kShift, nullptr, false, "stringsTable", 0, "",
+         Origin::person, std::vector<int>{0, 1}},
+        {"a letter edits neither", Qt::Key_unknown, kNone, "q", false, "stringsTable", 1, "Speichern",
+         Origin::model},
+        {"nor a composition", Qt::Key_unknown, kNone, "ä", true, "stringsTable", 1, "Speichern",
+         Origin::model},
+        {"Ctrl+Space takes Browse out", Qt::Key_Space, kControl, " ", false, "stringsTable", 1, "Speichern",
+         Origin::model, std::vector<int>{0}},
+        {"a letter edits no row apart from the chosen one", Qt::Key_unknown, kNone, "q", false,
+         "stringsTable", 1, "Speichern", Origin::model, std::vector<int>{0}},
     };
     table()->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(table(), Qt::Key_Down);
@@ -216,7 +273,10 @@ TEST_F(KeyboardOrderTest, AKeyTypedInTheTableNeverThrowsATranslationAway) {
         SCOPED_TRACE(key.what);
         QWidget* focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr);
-        if (key.composed) {
+        if (key.instead) {
+            key.instead();
+            settle();
+        } else if (key.composed) {
             QInputMethodEvent composition;
             composition.setCommitString(QString::fromUtf8(key.typed));
             QApplication::sendEvent(focus, &composition);
@@ -234,11 +294,14 @@ TEST_F(KeyboardOrderTest, AKeyTypedInTheTableNeverThrowsATranslationAway) {
         if (stored && *key.text) {
             EXPECT_EQ(stored->origin, key.origin);
         }
+        if (key.selected) {
+            EXPECT_EQ(selectedRows(), *key.selected);
+        }
     }
     chosen().flush();
     const TranslationProject written = TranslationProject::load(notes, "de");
     EXPECT_EQ(written.translations.size(), 1u);
-    EXPECT_EQ(written.translations.at(SourceString::id("Main", "b")), testing::translated("Sichern"));
+    EXPECT_EQ(written.translations.at(SourceString::id("Main", "b")), testing::translated("Speichern"));
 }
 
 // After an edit in the inspector or in a cell, after a filter that keeps the row and after a run's batch,
@@ -277,7 +340,21 @@ TEST_F(KeyboardOrderTest, DownGoesOnFromTheEditedString) {
 // stays on it, whatever it turns into, and never lands in a text field.
 TEST_F(KeyboardOrderTest, TheFocusStaysOnTheMainActionAsItChanges) {
     open();
-    const auto translating = [this](bool on) { return [this, on] { chosen().setTranslating(on); }; };
+    // The footer's buttons take the focus only from the one of them that held it.
+    const std::vector<Press> elsewhere{
+        {"a run starts", Qt::Key_unknown, kNone, nullptr, "stringsTable", std::nullopt, translating(true)},
+        {"it ends", Qt::Key_unknown, kNone, nullptr, "stringsTable", std::nullopt, translating(false)},
+        {"a row chosen", Qt::Key_Down, kNone, nullptr, "stringsTable", std::vector<int>{0}},
+        {"", Qt::Key_Down, kNone, nullptr, "stringsTable", std::vector<int>{1}},
+        {"its translation field", Qt::Key_Tab, kNone, nullptr, "inspectorTranslation"},
+        {"a run starts", Qt::Key_unknown, kNone, nullptr, "inspectorTranslation", std::nullopt,
+         translating(true)},
+        {"it ends", Qt::Key_unknown, kNone, nullptr, "inspectorTranslation", std::nullopt,
+         translating(false)},
+    };
+    table()->setFocus(Qt::OtherFocusReason);
+    walk(elsewhere);
+
     const std::vector<Press> footer{
         {"a run starts", Qt::Key_unknown, kNone, nullptr, "stopButton", std::nullopt, translating(true)},
         {"it ends by itself", Qt::Key_unknown, kNone, nullptr, "mainActionButton", std::nullopt,
@@ -309,6 +386,89 @@ TEST_F(KeyboardOrderTest, TheFocusStaysOnTheMainActionAsItChanges) {
     window->findChild<QWidget*>("captureContextButton")->setFocus(Qt::OtherFocusReason);
     walk(capture);
     chosen().setCapturing(false);
+}
+
+// A control that goes or greys while it has the focus, as Keep and Fix do when they act, leaves the focus
+// with the chosen row of the table, or the checklist in its place, never in a text field that would take
+// the next key as an edit; in the New Language sheet, with the languages.
+TEST_F(KeyboardOrderTest, AControlThatGoesLeavesTheFocusWithTheChosenRow) {
+    std::map<std::string, StringTranslation> translations;
+    for (const char* key : {"a", "b", "c", "d", "e", "f"})
+        translations.emplace(key, testing::translated(std::string("de ") + key));
+    // Left in English: a possible problem.
+    translations["d"] = testing::translated("Delete the file");
+    translations["e"] = testing::translated("Export the list");
+    open(translations);
+    const std::vector<Press> presses{
+        {"Delete, with a problem", Qt::Key_unknown, kNone, nullptr, "stringsTable", std::vector<int>{3},
+         [this] { chosen().setSelection({table()->rows()->idAt(3)}); }},
+        {"into the callout", Qt::Key_Tab, kNone, nullptr, "problemFix"},
+        {"", Qt::Key_Tab, kNone, nullptr, "problemKeep"},
+        {"Keep takes the callout away", Qt::Key_Space, kNone, nullptr, "stringsTable", std::vector<int>{3}},
+        {"the next string, with a problem too", Qt::Key_Down, kNone, nullptr, "stringsTable",
+         std::vector<int>{4}},
+        {"", Qt::Key_Tab, kNone, nullptr, "problemFix"},
+        {"Fix's run greys the callout", Qt::Key_unknown, kNone, nullptr, "stringsTable", std::vector<int>{4},
+         translating(true)},
+        {"", Qt::Key_unknown, kNone, nullptr, "stringsTable", std::nullopt, translating(false)},
+        {"", Qt::Key_unknown, kNone, nullptr, "inspectorRetranslate", std::nullopt,
+         focusOn("inspectorRetranslate")},
+        {"a run greys Retranslate", Qt::Key_unknown, kNone, nullptr, "stringsTable", std::vector<int>{4},
+         translating(true)},
+        {"", Qt::Key_unknown, kNone, nullptr, "stringsTable", std::nullopt, translating(false)},
+        {"the checklist", Qt::Key_unknown, kNone, nullptr, "showProblemsButton", std::nullopt,
+         [this] {
+             chosen().setChecklistOpen(true);
+             focusOn("showProblemsButton")();
+         }},
+        {"the last problem kept greys Show Problems", Qt::Key_unknown, kNone, nullptr, "checklist",
+         std::nullopt, [this] { chosen().keep(SourceString::id("Main", "e")); }},
+        {"the New Language sheet", Qt::Key_unknown, kNone, nullptr, "languageSearch", std::nullopt,
+         [this] { window->findChild<StringsView*>()->setShowNewLanguage(true); }},
+        {"", Qt::Key_Down, kNone, nullptr, "languageList"},
+        {"", Qt::Key_Tab, kNone, nullptr, "cancelButton"},
+        {"", Qt::Key_Tab, kNone, nullptr, "createButton"},
+        {"Create greys as the language chosen goes", Qt::Key_unknown, kNone, nullptr, "languageList",
+         std::nullopt, [this] { window->findChild<QListWidget*>("languageList")->clearSelection(); }},
+    };
+    table()->setFocus(Qt::OtherFocusReason);
+    walk(presses);
+    EXPECT_EQ(translationOfRow(3), "Delete the file");
+}
+
+// The context sheet by keyboard: Tab follows the form as it reads, whenever its rows were made, with no
+// stop that shows nothing; a term's row or section that goes leaves the focus with the style above it.
+TEST_F(KeyboardOrderTest, TheContextSheetTabsInReadingOrder) {
+    open();
+    chosen().setTerms({{"Bookmark", "Lesezeichen"}, {"archive", "Archiv"}});
+    chosen().setNotes(withNewGlossaryRow(chosen().notes()));
+    window->findChild<StringsView*>()->setShowContext(true);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window->findChild<ContextSheet*>()));
+    settle();
+    focusOn("termsPicker")();
+    const std::vector<Press> presses{
+        {"Form of address", Qt::Key_Tab, kNone, nullptr, "addressPicker"},
+        {"the key terms as listed", Qt::Key_Tab, kNone, nullptr, "termField_archive"},
+        {"", Qt::Key_Tab, kNone, nullptr, "termField_Bookmark"},
+        {"", Qt::Key_Tab, kNone, nullptr, "chooseTermsAgain"},
+        {"the notes", Qt::Key_Tab, kNone, nullptr, "notesEditor"},
+        {"the glossary's row", Qt::Key_Tab, kNone, nullptr, "glossaryTerm_0"},
+        {"", Qt::Key_Tab, kNone, nullptr, "glossaryNote_0"},
+        {"", Qt::Key_Tab, kNone, nullptr, "glossaryKeep_0"},
+        {"", Qt::Key_Tab, kNone, nullptr, "addGlossaryTerm"},
+        {"", Qt::Key_Tab, kNone, nullptr, "contextDone"},
+        {"around to the top, no stop between", Qt::Key_Tab, kNone, nullptr, "termsPicker"},
+        {"a term's field clicked", Qt::Key_unknown, kNone, nullptr, "termField_Bookmark", std::nullopt,
+         focusOn("termField_Bookmark", Qt::MouseFocusReason)},
+        {"Tab goes on below it", Qt::Key_Tab, kNone, nullptr, "chooseTermsAgain"},
+        {"", Qt::Key_Tab, kShift, nullptr, "termField_Bookmark"},
+        {"", Qt::Key_A, kControl, nullptr, "termField_Bookmark"},
+        {"emptying the field takes its row away", Qt::Key_Backspace, kNone, nullptr, "addressPicker"},
+        {"", Qt::Key_unknown, kNone, nullptr, "chooseTermsAgain", std::nullopt, focusOn("chooseTermsAgain")},
+        {"Choose Again takes the section away", Qt::Key_Space, kNone, nullptr, "addressPicker"},
+    };
+    walk(presses);
+    EXPECT_TRUE(chosen().sortedTerms().empty());
 }
 
 // Tab from a control that Tab does not stop at, which the mouse or the program gave the focus, goes on to

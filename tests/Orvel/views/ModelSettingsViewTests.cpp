@@ -586,6 +586,9 @@ TEST_F(ModelSettingsViewTests, InstallShortcutWatchesUntilUsableOrThirtyChecks) 
         int expectedChecks;
         QString pill;
         bool installButton;
+        // Pressed by keyboard: where the focus is after the checks. A button that goes leaves it with
+        // the form, not in a field.
+        const char* focus;
     };
     const std::vector<Case> cases{
         {"never installed",
@@ -593,15 +596,23 @@ TEST_F(ModelSettingsViewTests, InstallShortcutWatchesUntilUsableOrThirtyChecks) 
          {shortcutMissing, shortcutMissing, "needs macOS 26 or later"},
          30,
          "needs macOS 26 or later",
-         true},
+         true,
+         "installShortcutButton"},
         {"installed at the third check",
          true,
          {shortcutMissing, shortcutMissing, shortcutMissing, std::nullopt},
          3,
          "Available",
-         false},
-        {"installed at once", true, {shortcutMissing, std::nullopt}, 1, "Available", false},
-        {"no shortcut file", false, {shortcutMissing}, 0, QString::fromStdString(shortcutMissing), true},
+         false,
+         "modelSettings"},
+        {"installed at once", true, {shortcutMissing, std::nullopt}, 1, "Available", false, "modelSettings"},
+        {"no shortcut file",
+         false,
+         {shortcutMissing},
+         0,
+         QString::fromStdString(shortcutMissing),
+         true,
+         "installShortcutButton"},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -612,13 +623,19 @@ TEST_F(ModelSettingsViewTests, InstallShortcutWatchesUntilUsableOrThirtyChecks) 
         if (!row.shortcutFile)
             m_apple->file.reset();
         auto view = makeView();
+        view->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
         ASSERT_EQ(pill(*view), QString::fromStdString(shortcutMissing));
-        QTest::mouseClick(view->findChild<QPushButton*>("installShortcutButton"), Qt::LeftButton);
+        auto* install = view->findChild<QPushButton*>("installShortcutButton");
+        install->setFocus();
+        QTest::keyClick(install, Qt::Key_Space);
         EXPECT_EQ(m_apple->opened.size(), row.shortcutFile ? 1u : 0u);
         EXPECT_EQ(fireTimers(), row.expectedChecks);
         EXPECT_EQ(m_apple->forgets, row.expectedChecks);
         EXPECT_EQ(pill(*view), row.pill);
         EXPECT_EQ(shown(*view, "installShortcutButton"), row.installButton);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), row.focus);
         m_apple->file = "/app/Resources/shortcut.shortcut";
     }
 }
