@@ -21,8 +21,11 @@ inline constexpr int fewCells = 256;
 // Where a row lies on screen; nothing when it cannot be placed.
 using RowExtents = std::function<std::optional<AtspiRect>(int row)>;
 
-// The rows [first, end) of a table of `rows` rows, in screen order, that cross `visible`; nothing when a
-// row the search needs cannot be placed. Apps may report rows anywhere in the 32-bit range.
+// The rows [first, end) of a table of `rows` rows that cross `visible`: from the first placed row that
+// crosses it to the last. Rows that report no place (hidden, or scrolled away in a toolkit that does not
+// say where) are skipped: only placed rows are in screen order. Nothing when a row cannot be read, no row
+// has a place, or the unplaced rows are too many to skip. Apps may report rows anywhere in the 32-bit
+// range.
 std::optional<std::pair<int, int>> rowsCrossing(int rows, const RowExtents& extentsOf,
                                                 const AtspiRect& visible);
 
@@ -31,9 +34,10 @@ struct ShowingChildren {
     // visible area, with each row's own children that come before its cells. Nothing when the table is
     // small or tells no rows; then all of its children are to be looked at.
     std::optional<std::vector<int>> indices;
-    // The table is large, but where its rows lie could not be found: `indices` hold only what comes
-    // before its cells, and the read of the table is not whole.
-    bool unplaced = false;
+    // The table is large, but where its rows lie could not be found (`indices` hold only what comes
+    // before its cells), or more of its children lie among the showing rows than a read takes: the read
+    // of the table is not whole.
+    bool partial = false;
 };
 
 // The children of `table` (which has the Table interface) that may show within `visible`.

@@ -350,6 +350,12 @@ void Workspace::setCapturing(bool capturing) {
 }
 
 void Workspace::setAppState(std::optional<AppState> state) {
+    // A state that names no process stood only for itself, and the file now holds another.
+    m_shownByCopy.erase(0);
+    if (!state)
+        m_shownByCopy.clear();
+    else
+        m_shownByCopy[state->pid] = state->language;
     const bool changed = replaceObserved(m_appState, std::move(state));
     if (updateRunning() || changed)
         emit appStateChanged();

@@ -1,6 +1,7 @@
 // The search for the rows a table's viewport crosses, on rows placed as apps report them.
 
 #include <climits>
+#include <functional>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -28,7 +29,47 @@ TEST(AtspiTableRowsTests, TheRowsAViewportCrossesAreFoundWhereverTheAppPlacesThe
         const long long y = std::min<long long>(30LL * row, INT_MAX - 20);
         return AtspiRect{.x = 0, .y = static_cast<int>(y), .width = 100, .height = 30};
     };
+    // GTK 3 answers every row outside the view at the lowest 32-bit point, above and below alike: here
+    // rows 100 to 114 show, from the top of the viewport down.
+    auto gtk3Rows = [](int row) -> std::optional<AtspiRect> {
+        if (row < 100 || row >= 115)
+            return AtspiRect{.x = INT_MIN, .y = INT_MIN, .width = 100, .height = 24};
+        return AtspiRect{.x = 0, .y = 100 + (row - 100) * 24, .width = 100, .height = 24};
+    };
+    // Qt answers a hidden row at 0, 0 with no size; the rows shown close up.
+    auto qtRows = [](std::function<bool(int)> hidden, int scrolled) {
+        return [hidden, scrolled](int row) -> std::optional<AtspiRect> {
+            if (hidden(row))
+                return AtspiRect{.x = 0, .y = 0, .width = 0, .height = 0};
+            int shownBefore = 0;
+            for (int earlier = 0; earlier < row; ++earlier)
+                shownBefore += hidden(earlier) ? 0 : 1;
+            return AtspiRect{.x = 0, .y = 100 + (shownBefore - scrolled) * 24, .width = 100, .height = 24};
+        };
+    };
     const std::vector<Case> cases{
+        {"GTK 3 rows outside the view at the lowest point",
+         300,
+         gtk3Rows,
+         {0, 100, 100, 360},
+         std::pair{100, 115}},
+        {"Qt rows 500 to 999 hidden, the view at the end",
+         1000,
+         qtRows([](int row) { return row >= 500; }, 490),
+         {0, 100, 100, 240},
+         std::pair{490, 500}},
+        {"Qt every odd row hidden",
+         1000,
+         qtRows([](int row) { return row % 2 == 1; }, 0),
+         {0, 100, 100, 240},
+         std::pair{0, 19}},
+        {"no row with a place",
+         600,
+         [](int) -> std::optional<AtspiRect> {
+             return AtspiRect{.x = INT_MIN, .y = INT_MIN, .width = 100, .height = 24};
+         },
+         {0, 100, 100, 240},
+         std::nullopt},
         {"rows in the middle of the viewport", 600, evenRows(24), {0, 100, 100, 100}, std::pair{4, 9}},
         {"a viewport below every row", 10, evenRows(24), {0, 1000, 100, 100}, std::pair{10, 10}},
         {"rows at the end of the 32-bit range",
