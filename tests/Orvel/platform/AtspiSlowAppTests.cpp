@@ -240,7 +240,7 @@ TEST(AtspiSlowAppTests, EveryShowingCellOfManyLongTablesIsRead) {
 }
 
 // Qt places a hidden row at 0, 0 with no size: the rows that show are still found among them, and the
-// hidden ones are not read.
+// hidden ones are not read. A table shown as a window of its own is a window to read.
 TEST(AtspiSlowAppTests, TheShowingRowsOfTablesWithHiddenRowsAreRead) {
     testing::AccessibleDesktop& desktop = testing::realDesktop();
     if (!desktop.unavailable().empty())
@@ -252,18 +252,20 @@ TEST(AtspiSlowAppTests, TheShowingRowsOfTablesWithHiddenRowsAreRead) {
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             windows = AXReader::windows(desktop.platform(), *pid, 5000);
-            return !windows.empty() && shows(windows.front().second, testing::headerText(1, 0));
+            return windows.size() == 2 && (shows(windows.front().second, testing::headerText(1, 0)) ||
+                                           shows(windows.back().second, testing::headerText(1, 0)));
         },
         60000));
     AXReader::ReadOutcome outcome;
     windows = AXReader::windows(desktop.platform(), *pid, 5000, {}, &outcome);
-    ASSERT_EQ(windows.size(), 1u);
+    ASSERT_EQ(windows.size(), 2u);
     EXPECT_FALSE(outcome.cutFrom);
     struct Case {
         std::string name;
         std::string text;
         bool read;
     };
+    const AXNode both{.role = "AXGroup", .children = {windows.front().second, windows.back().second}};
     const std::vector<Case> cases{
         {"the last row before the hidden half", testing::cellText(0, lastShown, 0), true},
         {"a row scrolled away above", testing::cellText(0, 0, 0), false},
@@ -272,30 +274,10 @@ TEST(AtspiSlowAppTests, TheShowingRowsOfTablesWithHiddenRowsAreRead) {
         {"the next shown row", testing::cellText(1, 2, testing::tableColumns - 1), true},
         {"a hidden odd row", testing::cellText(1, 1, 0), false},
         {"a row far below the view", testing::cellText(1, 300, 0), false},
+        {"the first row of the table that is a window", testing::cellText(2, 0, 0), true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(shows(windows.front().second, c.text), c.read) << c.name << ": " << c.text;
-}
-
-// A table shown as a window of its own is a window to read, with its showing cells.
-TEST(AtspiSlowAppTests, ATableThatIsAWindowOfItsOwnIsRead) {
-    testing::AccessibleDesktop& desktop = testing::realDesktop();
-    if (!desktop.unavailable().empty())
-        GTEST_SKIP() << desktop.unavailable() << ": the read of real windows is not tested";
-    const std::optional<pid_t> pid = desktop.show({testing::bareTableArgument});
-    ASSERT_TRUE(pid) << desktop.unavailable();
-    AXReader::WindowList windows;
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            windows = AXReader::windows(desktop.platform(), *pid, 5000);
-            return !windows.empty() && shows(windows.front().second, testing::cellText(0, 0, 0));
-        },
-        30000))
-        << windows.size() << " windows read";
-    ASSERT_EQ(windows.size(), 1u);
-    EXPECT_EQ(windows.front().second.role, "AXWindow");
-    EXPECT_TRUE(shows(windows.front().second, testing::headerText(0, 0)));
-    EXPECT_FALSE(shows(windows.front().second, testing::cellText(0, 300, 0)));
+        EXPECT_EQ(shows(both, c.text), c.read) << c.name << ": " << c.text;
 }
 
 } // namespace

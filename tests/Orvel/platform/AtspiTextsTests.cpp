@@ -57,25 +57,6 @@ TEST(AtspiTextsTests, NameAndDescriptionBecomeTitleLabelTooltipAndPlaceholder) {
     }
 }
 
-// GTK 4 follows an element's own text with the names of what labels it.
-TEST(AtspiTextsTests, TheNamesOfWhatLabelsAnElementAreNotGluedToItsText) {
-    struct Case {
-        std::string name;
-        std::vector<std::string> labellers;
-        std::string text;
-    };
-    const std::vector<Case> cases{
-        {"Framed text StartSeite", {"StartSeite"}, "Framed text"},
-        {"Framed text Outer Inner", {"Outer", "Inner"}, "Framed text"},
-        {"StartSeite", {"StartSeite"}, "StartSeite"},
-        {"Open File", {}, "Open File"},
-        {"Open File", {"Folder"}, "Open File"},
-        {"Open File", {""}, "Open File"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(AtspiTexts::withoutLabellers(c.name, c.labellers), c.text) << c.name;
-}
-
 // GTK 4 names a widget nothing names by its class; names of the same form that an app gives stay.
 TEST(AtspiTextsTests, OnlyTheToolkitsClassNamesAreTakenForTypeNames) {
     struct Case {

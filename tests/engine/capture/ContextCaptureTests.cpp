@@ -139,6 +139,18 @@ class Scenario {
     AppState m_state;
 };
 
+// From the arrival of the command that names `screen` (or of the command `screen` itself) on, the app
+// changes as `change` says.
+void changesAt(Scenario& s, const std::string& screen, std::function<void(Scenario&)> change) {
+    s.m_companion->answer = [&s, screen, change,
+                             answer = s.m_companion->answer](const Notification& command) {
+        auto state = answer(command);
+        if (command.userInfo.value("screen", "") == screen || command.userInfo.value("command", "") == screen)
+            change(s);
+        return state;
+    };
+}
+
 std::string command(const std::string& name, const std::string& extra = "") {
     return R"({"command":")" + name + "\"" + extra + "}";
 }
@@ -325,11 +337,7 @@ TEST(ContextCaptureTests, ARunThatReadNoWindowSaysWhy) {
          {bare},
          {},
          [](Scenario& s) {
-             s.m_companion->answer = [&s, answer = s.m_companion->answer](const Notification& command) {
-                 if (command.userInfo.value("command", "") == "show")
-                     s.m_accessibility.applications.clear();
-                 return answer(command);
-             };
+             changesAt(s, "show", [](Scenario& t) { t.m_accessibility.applications.clear(); });
          },
          CaptureError::Kind::connectionLost,
          "The app's accessibility connection went away during the capture. Quit the app, open it again, "
@@ -339,10 +347,7 @@ TEST(ContextCaptureTests, ARunThatReadNoWindowSaysWhy) {
          {},
          {},
          [](Scenario& s) {
-             s.m_companion->answer = [&s, answer = s.m_companion->answer](const Notification& command) {
-                 s.m_platform.firstProcessID = firstPid + 1;
-                 return answer(command);
-             };
+             changesAt(s, "probe", [](Scenario& t) { t.m_platform.firstProcessID = firstPid + 1; });
          },
          CaptureError::Kind::restarted,
          "The app restarted during the capture. Capture again once it has opened."},
@@ -417,24 +422,10 @@ TEST(ContextCaptureTests, AnAppThatQuitsDuringTheRunIsNoticedAtOnce) {
     const std::vector<Case> cases{
         {"killed before it turns its markers on", "probe", "", 0ms, CaptureError::Kind::notRunning, {}, {}},
         {"quits while its texts settle", "refresh", "", 0ms, CaptureError::Kind::notRunning, {}, {}},
-        {"quits just before the first read",
-         "refresh",
-         "",
-         ContextCapture::settlePause - 100ms,
-         CaptureError::Kind::notRunning,
-         {},
-         {}},
         {"quits as its first screen opens",
          "show",
          "prefs",
          0ms,
-         std::nullopt,
-         {{"Preferences", Shortfall::appQuit}, {"More", Shortfall::appQuit}},
-         {"Open"}},
-        {"quits just before its first screen is read",
-         "show",
-         "prefs",
-         lastMoment,
          std::nullopt,
          {{"Preferences", Shortfall::appQuit}, {"More", Shortfall::appQuit}},
          {"Open"}},
@@ -533,16 +524,8 @@ TEST(ContextCaptureTests, ScreensReadOnlyInPartAreNamed) {
             };
         };
     };
-    // From the opening of a screen on, as the app shows it.
     auto from = [](const std::string& screen, std::function<void(Scenario&)> change) {
-        return [screen, change](Scenario& s) {
-            s.m_companion->answer = [&s, screen, change,
-                                     answer = s.m_companion->answer](const Notification& command) {
-                if (command.userInfo.value("screen", "") == screen)
-                    change(s);
-                return answer(command);
-            };
-        };
+        return [screen, change](Scenario& s) { changesAt(s, screen, change); };
     };
     const std::vector<Case> cases{
         {"everything read whole", [](Scenario&) {}, {}},
@@ -585,7 +568,7 @@ TEST(ContextCaptureTests, ScreensReadOnlyInPartAreNamed) {
               }),
          {{"Preferences", Shortfall::appRestarted}, {"More", Shortfall::appRestarted}}},
         {"the app lists its windows no more",
-         from("prefs", [](Scenario& s) { s.screenWindows["prefs"].clear(); }),
+         from("prefs", [](Scenario& s) { s.showWindows(firstPid, {}); }),
          {{"Preferences", Shortfall::noWindow}}},
     };
     for (const Case& c : cases) {

@@ -194,18 +194,14 @@ int runAccessibleWindow(int argc, char** argv) {
     QApplication application(argc, argv);
     const int elements = count(argc, argv, elementCountArgument);
     const int tables = count(argc, argv, tableCountArgument);
-    if (argc > 1 && std::strcmp(argv[1], bareTableArgument) == 0) {
-        // A table that is a window of its own, with nothing around it.
-        const std::unique_ptr<QTableWidget> window(namedTable(0, nullptr));
-        window->setWindowTitle(accessibleWindowTitle);
-        window->resize(300, 200);
-        window->show();
-        announceReady();
-        return application.exec();
-    }
     if (argc > 1 && std::strcmp(argv[1], hiddenRowsArgument) == 0) {
         const auto window = hiddenRowsWindow();
         window->show();
+        // A table that is a window of its own, with nothing around it.
+        const std::unique_ptr<QTableWidget> bare(namedTable(2, nullptr));
+        bare->setWindowTitle(secondWindowTitle);
+        bare->resize(300, 200);
+        bare->show();
         announceReady();
         return application.exec();
     }
