@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 #include <limits>
+#include <map>
 
 #include "Orvel/platform/AtspiFacts.h"
 #include "Orvel/platform/AtspiMessages.h"
@@ -66,6 +67,35 @@ class Table {
         return facts.front().extents;
     }
 
+    // The row of the cell at the screen point, asked of the toolkit's own hit test.
+    std::optional<int> rowAt(int x, int y) {
+        AtspiExchange::Question atPoint =
+            AtspiMessages::method(m_table, "org.a11y.atspi.Component", "GetAccessibleAtPoint");
+        const dbus_uint32_t screen = ATSPI_COORD_TYPE_SCREEN;
+        if (!atPoint.message ||
+            !dbus_message_append_args(atPoint.message.get(), DBUS_TYPE_INT32, &x, DBUS_TYPE_INT32, &y,
+                                      DBUS_TYPE_UINT32, &screen, DBUS_TYPE_INVALID))
+            return std::nullopt;
+        const GObjectPtr<AtspiAccessible> cell =
+            element(askOne(m_exchange, std::move(atPoint)).get(), m_table);
+        if (!cell)
+            return std::nullopt;
+        const std::optional<int> index =
+            number(askOne(m_exchange, AtspiMessages::method(cell.get(), AtspiMessages::accessibleInterface,
+                                                            "GetIndexInParent"))
+                       .get(),
+                   false);
+        if (!index || *index < 0)
+            return std::nullopt;
+        const std::optional<int> row = number(
+            askOne(m_exchange, AtspiMessages::method(m_table, tableInterface, "GetRowAtIndex", {*index}))
+                .get(),
+            false);
+        if (!row || *row < 0)
+            return std::nullopt;
+        return row;
+    }
+
   private:
     AtspiExchange& m_exchange;
     AtspiAccessible* m_table;
@@ -99,9 +129,7 @@ class PlacedRows {
                 const long long row = sides[side];
                 if (row < low || row >= high)
                     continue;
-                if (++m_looks > maxLooks)
-                    return false;
-                const std::optional<AtspiRect> extents = m_extentsOf(static_cast<int>(row));
+                const std::optional<AtspiRect> extents = look(static_cast<int>(row));
                 if (!extents)
                     return false;
                 if (placed(*extents)) {
@@ -117,10 +145,21 @@ class PlacedRows {
     bool anyPlaced() const { return m_anyPlaced; }
 
   private:
-    // Rows reported unplaced cost a look each: a long view of them is told as unplaced instead.
+    // Rows reported unplaced cost a look each: beyond this the rows are found at the viewport's edges.
     static constexpr int maxLooks = 2048;
 
+    // Where the row lies, asked once however often the searches pass it; nothing when it cannot be read or
+    // the looks are spent.
+    std::optional<AtspiRect> look(int row) {
+        if (const auto seen = m_seen.find(row); seen != m_seen.end())
+            return seen->second;
+        if (++m_looks > maxLooks)
+            return std::nullopt;
+        return m_seen[row] = m_extentsOf(row);
+    }
+
     const RowExtents& m_extentsOf;
+    std::map<int, std::optional<AtspiRect>> m_seen;
     int m_looks = 0;
     bool m_anyPlaced = false;
 };
@@ -157,10 +196,9 @@ std::optional<Boundary> boundary(int rows, PlacedRows& placedRows,
     return Boundary{high, lastBefore};
 }
 
-} // namespace
-
-std::optional<std::pair<int, int>> rowsCrossing(int rows, const RowExtents& extentsOf,
-                                                const AtspiRect& visible) {
+// The rows crossing the viewport, searched among the rows that tell where they lie.
+std::optional<std::pair<int, int>> rowsInOrder(int rows, const RowExtents& extentsOf,
+                                               const AtspiRect& visible) {
     // Sums of 32-bit coordinates do not fit in 32 bits.
     using Wide = long long;
     const Wide top = visible.y;
@@ -179,6 +217,34 @@ std::optional<std::pair<int, int>> rowsCrossing(int rows, const RowExtents& exte
     // Unplaced rows after the last one that crosses show nothing, and are not asked about.
     const int last = end->lastBefore ? *end->lastBefore + 1 : first->firstAfter;
     return std::pair{first->firstAfter, std::max(first->firstAfter, last)};
+}
+
+// The rows at the viewport's top and bottom edges, each the first found by point from that edge inwards
+// (a header may lie over the top).
+std::optional<std::pair<int, int>> rowsAtEdges(int rows, const RowAt& rowAt, const AtspiRect& visible) {
+    constexpr int probes = 16;
+    const int step = std::max(1, visible.height / probes);
+    std::optional<int> first;
+    std::optional<int> last;
+    for (int i = 0; i < probes && !first && i * step < visible.height; ++i)
+        first = rowAt(visible.y + i * step);
+    for (int i = 0; i < probes && !last && i * step < visible.height; ++i)
+        last = rowAt(visible.y + visible.height - 1 - i * step);
+    if (!first || !last || *first >= rows || *last < *first)
+        return std::nullopt;
+    return std::pair{*first, std::min(rows, *last + 1)};
+}
+
+} // namespace
+
+std::optional<std::pair<int, int>> rowsCrossing(int rows, const RowExtents& extentsOf,
+                                                const AtspiRect& visible, const RowAt& rowAt) {
+    if (auto crossing = rowsInOrder(rows, extentsOf, visible))
+        return crossing;
+    // Too few rows tell where they lie: the toolkit is asked which rows lie at the viewport's edges.
+    if (rowAt)
+        return rowsAtEdges(rows, rowAt, visible);
+    return std::nullopt;
 }
 
 ShowingChildren showingIndices(AtspiExchange& exchange, AtspiAccessible* table, const AtspiRect& visible) {
@@ -208,8 +274,11 @@ ShowingChildren showingIndices(AtspiExchange& exchange, AtspiAccessible* table, 
     for (int i = 0; i < *firstCell - extras && out.size() < maxChildren; ++i)
         out.push_back(i);
     unplaced.indices = out;
+    // Left of the middle, clear of an expander's edge, within the first column.
+    const int probeX = visible.x + std::min(visible.width / 2, 16);
     const std::optional<std::pair<int, int>> crossing = rowsCrossing(
-        *rows, [&](int row) { return view.rowExtents(row); }, visible);
+        *rows, [&](int row) { return view.rowExtents(row); }, visible,
+        [&](int y) { return view.rowAt(probeX, y); });
     if (!crossing)
         return unplaced;
     if (crossing->first < crossing->second) {

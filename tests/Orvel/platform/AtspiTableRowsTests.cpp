@@ -18,6 +18,8 @@ TEST(AtspiTableRowsTests, TheRowsAViewportCrossesAreFoundWhereverTheAppPlacesThe
         AtspiTableRows::RowExtents extentsOf;
         AtspiRect visible;
         std::optional<std::pair<int, int>> crossing;
+        // The toolkit's hit test; none when it has none.
+        AtspiTableRows::RowAt rowAt = {};
     };
     auto evenRows = [](int height) {
         return [height](int row) -> std::optional<AtspiRect> {
@@ -63,6 +65,21 @@ TEST(AtspiTableRowsTests, TheRowsAViewportCrossesAreFoundWhereverTheAppPlacesThe
          qtRows([](int row) { return row % 2 == 1; }, 0),
          {0, 100, 100, 240},
          std::pair{0, 19}},
+        {"a long GTK 3 list scrolled far down, its rows found at the viewport's edges",
+         100'000,
+         [](int row) -> std::optional<AtspiRect> {
+             if (row < 90'000 || row >= 90'011)
+                 return AtspiRect{.x = INT_MIN, .y = INT_MIN, .width = 100, .height = 24};
+             return AtspiRect{.x = 0, .y = 120 + (row - 90'000) * 24, .width = 100, .height = 24};
+         },
+         {0, 100, 100, 260},
+         std::pair{90'000, 90'010},
+         // A header over the top 20 points.
+         [](int y) -> std::optional<int> {
+             if (y < 120 || y >= 120 + 11 * 24)
+                 return std::nullopt;
+             return 90'000 + (y - 120) / 24;
+         }},
         {"no row with a place",
          600,
          [](int) -> std::optional<AtspiRect> {
@@ -94,7 +111,7 @@ TEST(AtspiTableRowsTests, TheRowsAViewportCrossesAreFoundWhereverTheAppPlacesThe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(AtspiTableRows::rowsCrossing(c.rows, c.extentsOf, c.visible), c.crossing);
+        EXPECT_EQ(AtspiTableRows::rowsCrossing(c.rows, c.extentsOf, c.visible, c.rowAt), c.crossing);
     }
 }
 
