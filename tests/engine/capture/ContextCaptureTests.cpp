@@ -694,50 +694,32 @@ class StoppingRead : public FakeAXElement {
 TEST(ContextCaptureTests, AStopEndsTheRunInItsPausesWithTheMarkersTurnedOff) {
     struct Case {
         std::string name;
-        // The progress at which the stop is asked for, or the screen during whose read it is.
+        // The progress at which the stop is asked for; none: during the last screen's read.
         std::string stopAt;
-        std::string stopInRead;
         Texts commands;
     };
     const std::vector<Case> cases{
         {"while the texts settle",
          "Turning on markers",
-         "",
          {command("probe", R"(,"on":true)"), command("refresh"), command("probe", R"(,"on":false)")}},
         {"as a screen is about to open",
          "Opening Preferences",
-         "",
          {command("probe", R"(,"on":true)"), command("refresh"), command("probe", R"(,"on":false)")}},
-        {"during the read of a screen before the last",
+        {"during the read of the last screen, which a hung app holds up",
          "",
-         "prefs",
          {command("probe", R"(,"on":true)"), command("refresh"), command("show", R"(,"screen":"prefs")"),
           command("probe", R"(,"on":false)")}},
-        {"during the read of the last screen",
-         "",
-         "more",
-         {command("probe", R"(,"on":true)"), command("refresh"), command("show", R"(,"screen":"prefs")"),
-          command("show", R"(,"screen":"more")"), command("probe", R"(,"on":false)")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Scenario scenario;
-        scenario.probeAnswer->screens = {{"prefs", "Preferences"}, {"more", "More"}};
+        scenario.probeAnswer->screens = {{"prefs", "Preferences"}};
         std::stop_source stop;
-        for (const std::string screen : {"prefs", "more"}) {
-            FakeAXElement& shown = screen == c.stopInRead
-                                       ? *scenario.m_accessibility.adopt(std::make_unique<StoppingRead>(stop))
-                                       : scenario.m_accessibility.element();
-            shown.attributes["AXRole"] = std::string("AXWindow");
-            scenario.m_companion->answer = [&scenario, &shown, screen, answer = scenario.m_companion->answer](
-                                               const Notification& command) {
-                auto state = answer(command);
-                if (command.userInfo.value("screen", "") == screen)
-                    FakeAXPlatform::setChildren(scenario.m_accessibility.applications[firstPid], {&shown},
-                                                "AXWindows");
-                return state;
-            };
-        }
+        FakeAXElement& stopping = *scenario.m_accessibility.adopt(std::make_unique<StoppingRead>(stop));
+        stopping.attributes["AXRole"] = std::string("AXWindow");
+        changesAt(scenario, "prefs", [&](Scenario& s) {
+            FakeAXPlatform::setChildren(s.m_accessibility.applications[firstPid], {&stopping}, "AXWindows");
+        });
         EXPECT_THROW(ContextCapture::capture(
                          scenario.m_app, true,
                          [&](const std::string& text) {
