@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "Orvel/platform/AtspiMessages.h"
+#include "Orvel/platform/AtspiOneByOne.h"
 
 namespace orvel::AtspiCalls {
 namespace {
@@ -131,6 +132,56 @@ std::vector<std::optional<std::string>> texts(AtspiExchange& exchange,
     return out;
 }
 
+std::vector<std::vector<std::string>> labellerNames(AtspiExchange& exchange,
+                                                    const std::vector<AtspiAccessible*>& accessibles) {
+    std::vector<AtspiExchange::Question> relations;
+    for (AtspiAccessible* accessible : accessibles)
+        relations.push_back(
+            AtspiMessages::method(accessible, AtspiMessages::accessibleInterface, "GetRelationSet"));
+    const std::vector<DBusMessagePtr> replies = exchange.ask(std::move(relations));
+    // Every labeller, and the element it labels.
+    std::vector<GObjectPtr<AtspiAccessible>> labellers;
+    std::vector<std::size_t> labelled;
+    for (std::size_t i = 0; i < accessibles.size(); ++i) {
+        DBusMessageIter set;
+        if (!AtspiMessages::firstArgument(replies[i].get(), false, set) ||
+            dbus_message_iter_get_arg_type(&set) != DBUS_TYPE_ARRAY)
+            continue;
+        DBusMessageIter relation;
+        dbus_message_iter_recurse(&set, &relation);
+        for (; dbus_message_iter_get_arg_type(&relation) == DBUS_TYPE_STRUCT;
+             dbus_message_iter_next(&relation)) {
+            DBusMessageIter fields;
+            dbus_message_iter_recurse(&relation, &fields);
+            const auto type = basic<dbus_uint32_t>(fields, DBUS_TYPE_UINT32);
+            if (type != dbus_uint32_t{ATSPI_RELATION_LABELLED_BY} || !dbus_message_iter_next(&fields) ||
+                dbus_message_iter_get_arg_type(&fields) != DBUS_TYPE_ARRAY)
+                continue;
+            DBusMessageIter targets;
+            dbus_message_iter_recurse(&fields, &targets);
+            for (; dbus_message_iter_get_arg_type(&targets) == DBUS_TYPE_STRUCT;
+                 dbus_message_iter_next(&targets))
+                if (AtspiAccessible* target = AtspiMessages::reference(targets, accessibles[i]->parent.app)) {
+                    labellers.emplace_back(target);
+                    labelled.push_back(i);
+                }
+        }
+    }
+    std::vector<AtspiExchange::Question> names;
+    for (const auto& labeller : labellers)
+        names.push_back(AtspiMessages::property(labeller.get(), AtspiMessages::accessibleInterface, "Name"));
+    const std::vector<DBusMessagePtr> nameReplies = exchange.ask(std::move(names));
+    std::vector<std::vector<std::string>> out(accessibles.size());
+    for (std::size_t j = 0; j < labellers.size(); ++j) {
+        DBusMessageIter iter;
+        if (!AtspiMessages::firstArgument(nameReplies[j].get(), true, iter))
+            continue;
+        if (auto name = AtspiMessages::text(iter))
+            out[labelled[j]].push_back(std::move(*name));
+    }
+    return out;
+}
+
 std::optional<double> currentValue(AtspiExchange& exchange, AtspiAccessible* accessible) {
     const DBusMessagePtr reply =
         askOne(exchange, AtspiMessages::property(accessible, "org.a11y.atspi.Value", "CurrentValue"));
@@ -142,37 +193,47 @@ std::optional<double> currentValue(AtspiExchange& exchange, AtspiAccessible* acc
 
 std::vector<GObjectPtr<AtspiAccessible>> childrenOneByOne(AtspiExchange& exchange,
                                                           AtspiAccessible* accessible, int limit) {
-    // libatspi reports a time-out as any other failure; only the time it took tells them apart. A quick
-    // failure may be an app that has gone, whose every later call fails as quickly.
-    auto call = [&](auto&& read) {
+    using AtspiOneByOne::Failure;
+    // libatspi reports a time-out as any other failure, and some failures (an error answer without a
+    // message) as no failure at all: only the time a call took, and whether the app is still on the bus,
+    // tell them apart.
+    auto call = [&](auto&& read, auto&& valid, Failure& failure) {
         const auto start = std::chrono::steady_clock::now();
         GError* error = nullptr;
         auto out = read(&error);
-        if (error && std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(timeoutMs()))
-            exchange.giveUp();
-        else if (error && processGone(exchange, accessible))
-            exchange.giveUp();
-        const bool failed = error != nullptr;
+        const bool failed = error != nullptr || !valid(out);
         g_clear_error(&error);
-        return std::make_pair(out, failed);
+        using Answer = decltype(out);
+        if (!failed)
+            return std::optional<Answer>(std::move(out));
+        if (std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(timeoutMs()))
+            failure = Failure::timedOut;
+        else if (processGone(exchange, accessible))
+            failure = Failure::appGone;
+        else
+            failure = Failure::unanswered;
+        return std::optional<Answer>();
     };
-    std::vector<GObjectPtr<AtspiAccessible>> out;
-    // Each call waits up to the time-out of its own: the read's bound is kept between them.
-    if (exchange.givenUp() || exchange.outOfTime())
-        return out;
-    const auto [count, countFailed] =
-        call([&](GError** error) { return atspi_accessible_get_child_count(accessible, error); });
-    for (int i = 0;
-         !countFailed && i < std::clamp(count, 0, limit) && !exchange.givenUp() && !exchange.outOfTime();
-         ++i) {
-        auto [child, failed] =
-            call([&](GError** error) { return atspi_accessible_get_child_at_index(accessible, i, error); });
-        if (child && !failed)
-            out.emplace_back(child);
-        else if (child)
-            g_object_unref(child);
-    }
-    return out;
+    const AtspiOneByOne::Calls<GObjectPtr<AtspiAccessible>> calls{
+        .count =
+            [&](Failure& failure) {
+                return call(
+                    [&](GError** error) { return atspi_accessible_get_child_count(accessible, error); },
+                    [](int count) { return count >= 0; }, failure);
+            },
+        .childAt = [&](int index, Failure& failure) -> std::optional<GObjectPtr<AtspiAccessible>> {
+            auto child = call(
+                [&](GError** error) {
+                    return GObjectPtr<AtspiAccessible>(
+                        atspi_accessible_get_child_at_index(accessible, index, error));
+                },
+                [](const GObjectPtr<AtspiAccessible>& found) { return found != nullptr; }, failure);
+            if (!child)
+                return std::nullopt;
+            return std::move(*child);
+        },
+    };
+    return AtspiOneByOne::children(exchange, calls, limit);
 }
 
 } // namespace orvel::AtspiCalls

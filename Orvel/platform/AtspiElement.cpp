@@ -123,6 +123,11 @@ bool AtspiElement::cut() const {
     return m_read->exchange.cut();
 }
 
+bool AtspiElement::lost() const {
+    std::lock_guard guard(atspiLock());
+    return m_read->exchange.lost();
+}
+
 std::optional<AXValue> AtspiElement::attribute(const std::string& name) const {
     std::lock_guard guard(atspiLock());
     switch (m_shape) {
@@ -193,7 +198,7 @@ std::optional<std::vector<int>> AtspiElement::showingRows() const {
     AtspiTableRows::ShowingChildren showing = AtspiTableRows::showingIndices(
         m_read->exchange, m_accessible,
         viewArea().value_or(AtspiRect{.x = 0, .y = 0, .width = 0, .height = 0}));
-    if (showing.unplaced)
+    if (showing.partial)
         m_read->exchange.markPartial();
     return std::move(showing.indices);
 }
@@ -289,7 +294,12 @@ void AtspiElement::readRest(const std::vector<GObjectPtr<AtspiAccessible>>& foun
         return;
     std::vector<AtspiFacts::Facts> more;
     AtspiFacts::read(empty, AtspiFacts::restLookOfEmptyText, limits, m_read->exchange, more);
+    // Such a name carries the names of what labels the element after its own text.
+    const std::vector<std::vector<std::string>> labellers =
+        AtspiCalls::labellerNames(m_read->exchange, empty);
     for (std::size_t j = 0; j < emptyAt.size(); ++j) {
+        if (more[j].name)
+            more[j].name = AtspiTexts::withoutLabellers(*more[j].name, labellers[j]);
         facts[emptyAt[j]].name = std::move(more[j].name);
         facts[emptyAt[j]].children = std::move(more[j].children);
     }
@@ -369,7 +379,7 @@ std::vector<std::string> AtspiElement::labelTexts() const {
 bool AtspiElement::nameIsTheToolkits(const std::string& name) const {
     if (!namesUnnamedByType())
         return false;
-    const bool typeName = AtspiTexts::hasTypeNameForm(name);
+    const bool typeName = AtspiTexts::isToolkitTypeName(name);
     // A notebook's tabs are all named alike by the toolkit, in the desktop's language; their label
     // children show what the app wrote.
     const bool tab = roleName() == "page tab";

@@ -69,6 +69,7 @@ class AtspiElement : public AXElement {
     void setMessagingTimeout(double seconds) override;
     void setStopToken(std::stop_token stop) override;
     bool cut() const override;
+    bool lost() const override;
 
   private:
     struct Child {

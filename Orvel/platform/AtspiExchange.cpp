@@ -60,7 +60,7 @@ void AtspiExchange::ask(std::vector<Question> questions, const Answer& answer) {
                                              DBUS_TIMEOUT_INFINITE) ||
             !call) {
             // Without a connection nothing more can be asked of anyone.
-            m_givenUp = true;
+            loseApp();
             break;
         }
         pending[i].reset(call);
@@ -78,7 +78,7 @@ void AtspiExchange::ask(std::vector<Question> questions, const Answer& answer) {
             pending[first].reset();
             if (saysProcessGone(reply.get())) {
                 // Every later question gets the same answer at once; none of them counts.
-                m_givenUp = true;
+                loseApp();
                 break;
             }
             answer(first, reply.get());
@@ -119,7 +119,7 @@ void AtspiExchange::ask(std::vector<Question> questions, const Answer& answer) {
         // Dispatching hands each answer to its pending call; other messages go to libatspi as its own
         // calls would have handed them.
         if (!dbus_connection_read_write_dispatch(questions[first].bus, waitMs)) {
-            m_givenUp = true;
+            loseApp();
             break;
         }
     }

@@ -48,8 +48,13 @@ class AtspiExchange {
     // The read was cut by the time-out, its bound, the app's end or a part it could not place (not by a
     // stop): part of what it asked is missing.
     bool cut() const { return m_givenUp || m_partial; }
-    // For a call made outside ask() that ran into the time-out, or found the app gone.
+    // The app went from the bus during the read, or the connection to the bus broke: given up, and not
+    // because the app was slow.
+    bool lost() const { return m_lost; }
+    // For a call made outside ask() that ran into the time-out.
     void giveUp() { m_givenUp = true; }
+    // For a call made outside ask() that found the app gone.
+    void loseApp() { m_givenUp = m_lost = true; }
     // Part of what the app shows was left out, the rest is still read.
     void markPartial() { m_partial = true; }
     // For calls made outside ask(): true, and the read given up, once its bound has passed.
@@ -72,6 +77,7 @@ class AtspiExchange {
     Clock::time_point m_readDeadline;
     std::stop_token m_stop;
     bool m_givenUp = false;
+    bool m_lost = false;
     bool m_partial = false;
 };
 

@@ -18,14 +18,16 @@ bool isMenuBar(const std::string& role) {
     return role == "menu bar";
 }
 
-// The children of the application are its windows, whatever container role the toolkit gives a plain
-// top-level widget; a frame anywhere else is a frame drawn inside a window.
+// The children of the application are its windows, whatever role the toolkit gives a top-level widget (a
+// container, or a bare table or list shown as a window of its own); a frame anywhere else is a frame drawn
+// inside a window.
 bool isApplication(const std::string& role) {
     return role == "application";
 }
 
-bool isWindowRole(const std::string& role) {
-    return role == "frame" || role == "window" || role == "filler" || role == "panel";
+// What shows on top of a window for a moment, not as a window of its own.
+bool isTransient(const std::string& role) {
+    return role == "tool tip" || role == "popup menu" || role == "menu";
 }
 
 bool isMenuItem(const std::string& role) {
@@ -126,9 +128,14 @@ AXRole axRole(std::string_view role, std::string_view parent, bool singleLine) {
         return {isMenuBar(parentName) ? "AXMenuBarItem" : "AXMenuItem"};
     if (name == "text")
         return {singleLine ? "AXTextField" : "AXTextArea"};
-    if (isApplication(parentName) && isWindowRole(name))
+    const auto fixed = fixedRoles().find(name);
+    if (isApplication(parentName) && !isTransient(name)) {
+        // Dialogs keep their kind.
+        if (fixed != fixedRoles().end() && fixed->second.role == "AXWindow")
+            return fixed->second;
         return {"AXWindow"};
-    if (auto fixed = fixedRoles().find(name); fixed != fixedRoles().end())
+    }
+    if (fixed != fixedRoles().end())
         return fixed->second;
     return {readerForm(name)};
 }

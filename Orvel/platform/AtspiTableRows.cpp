@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <limits>
+#include <map>
 
 #include "Orvel/platform/AtspiFacts.h"
 #include "Orvel/platform/AtspiMessages.h"
@@ -65,48 +67,184 @@ class Table {
         return facts.front().extents;
     }
 
+    // The row of the cell at the screen point, asked of the toolkit's own hit test.
+    std::optional<int> rowAt(int x, int y) {
+        AtspiExchange::Question atPoint =
+            AtspiMessages::method(m_table, "org.a11y.atspi.Component", "GetAccessibleAtPoint");
+        const dbus_uint32_t screen = ATSPI_COORD_TYPE_SCREEN;
+        if (!atPoint.message ||
+            !dbus_message_append_args(atPoint.message.get(), DBUS_TYPE_INT32, &x, DBUS_TYPE_INT32, &y,
+                                      DBUS_TYPE_UINT32, &screen, DBUS_TYPE_INVALID))
+            return std::nullopt;
+        const GObjectPtr<AtspiAccessible> cell =
+            element(askOne(m_exchange, std::move(atPoint)).get(), m_table);
+        if (!cell)
+            return std::nullopt;
+        const std::optional<int> index =
+            number(askOne(m_exchange, AtspiMessages::method(cell.get(), AtspiMessages::accessibleInterface,
+                                                            "GetIndexInParent"))
+                       .get(),
+                   false);
+        if (!index || *index < 0)
+            return std::nullopt;
+        const std::optional<int> row = number(
+            askOne(m_exchange, AtspiMessages::method(m_table, tableInterface, "GetRowAtIndex", {*index}))
+                .get(),
+            false);
+        if (!row || *row < 0)
+            return std::nullopt;
+        return row;
+    }
+
   private:
     AtspiExchange& m_exchange;
     AtspiAccessible* m_table;
 };
 
-// The first row in [0, rows) for which `after` holds, rows being in screen order; `after` is false up to
-// some row and true from there on. Nothing when a row cannot be placed.
-std::optional<int> firstRow(int rows, const RowExtents& extentsOf,
-                            const std::function<bool(const AtspiRect&)>& after) {
+// A row that reports no place is not in screen order: GTK 3 answers a row outside the view at the lowest
+// 32-bit point, above the view and below it alike, and Qt answers a hidden row at 0, 0 with no size.
+bool placed(const AtspiRect& row) {
+    return row.x != std::numeric_limits<int>::min() && row.y != std::numeric_limits<int>::min() &&
+           row.width > 0 && row.height > 0;
+}
+
+// Where rows lie, as far as the search asked: the placed ones are in screen order, the rest are skipped.
+class PlacedRows {
+  public:
+    struct Found {
+        int row;
+        AtspiRect extents;
+    };
+
+    explicit PlacedRows(const RowExtents& extentsOf) : m_extentsOf(extentsOf) {}
+
+    // The placed row of [low, high) nearest to `middle`; nothing when there is none. False when a row
+    // could not be read, or the search ran out of looks.
+    bool nearest(int middle, int low, int high, std::optional<Found>& found) {
+        found.reset();
+        // Looks at middle, middle - 1, middle + 1, middle - 2, ... within [low, high).
+        for (long long distance = 0; middle - distance >= low || middle + distance < high; ++distance) {
+            const std::array<long long, 2> sides{middle - distance, middle + distance};
+            for (std::size_t side = 0; side < (distance == 0 ? 1U : 2U); ++side) {
+                const long long row = sides[side];
+                if (row < low || row >= high)
+                    continue;
+                const std::optional<AtspiRect> extents = look(static_cast<int>(row));
+                if (!extents)
+                    return false;
+                if (placed(*extents)) {
+                    m_anyPlaced = true;
+                    found = Found{static_cast<int>(row), *extents};
+                    return true;
+                }
+            }
+        }
+        return true;
+    }
+
+    bool anyPlaced() const { return m_anyPlaced; }
+
+  private:
+    // Rows reported unplaced cost a look each: beyond this the rows are found at the viewport's edges.
+    static constexpr int maxLooks = 2048;
+
+    // Where the row lies, asked once however often the searches pass it; nothing when it cannot be read or
+    // the looks are spent.
+    std::optional<AtspiRect> look(int row) {
+        if (const auto seen = m_seen.find(row); seen != m_seen.end())
+            return seen->second;
+        if (++m_looks > maxLooks)
+            return std::nullopt;
+        return m_seen[row] = m_extentsOf(row);
+    }
+
+    const RowExtents& m_extentsOf;
+    std::map<int, std::optional<AtspiRect>> m_seen;
+    int m_looks = 0;
+    bool m_anyPlaced = false;
+};
+
+struct Boundary {
+    // The first placed row for which `after` holds, or the row count when none does.
+    int firstAfter;
+    // The last placed row for which it does not.
+    std::optional<int> lastBefore;
+};
+
+// Where `after` turns true among the placed rows of [0, rows), they being in screen order: false up to
+// some placed row and true from there on. Nothing when a row cannot be read or the search takes too long.
+std::optional<Boundary> boundary(int rows, PlacedRows& placedRows,
+                                 const std::function<bool(const AtspiRect&)>& after) {
+    // Placed rows below `low` are known not to satisfy `after`, `high` is the row count or a placed row
+    // that does.
     int low = 0;
     int high = rows;
+    std::optional<int> lastBefore;
     while (low < high) {
-        const int middle = low + (high - low) / 2;
-        const std::optional<AtspiRect> extents = extentsOf(middle);
-        if (!extents)
+        std::optional<PlacedRows::Found> found;
+        if (!placedRows.nearest(low + (high - low) / 2, low, high, found))
             return std::nullopt;
-        if (after(*extents))
-            high = middle;
-        else
-            low = middle + 1;
+        if (!found)
+            break;
+        if (after(found->extents)) {
+            high = found->row;
+        } else {
+            lastBefore = found->row;
+            low = found->row + 1;
+        }
     }
-    return low;
+    return Boundary{high, lastBefore};
+}
+
+// The rows crossing the viewport, searched among the rows that tell where they lie.
+std::optional<std::pair<int, int>> rowsInOrder(int rows, const RowExtents& extentsOf,
+                                               const AtspiRect& visible) {
+    // Sums of 32-bit coordinates do not fit in 32 bits.
+    using Wide = long long;
+    const Wide top = visible.y;
+    const Wide bottom = top + visible.height;
+    PlacedRows placedRows(extentsOf);
+    // Rows above the viewport end above its top; rows below begin below its bottom.
+    const std::optional<Boundary> first =
+        boundary(rows, placedRows, [&](const AtspiRect& row) { return Wide{row.y} + row.height > top; });
+    if (!first)
+        return std::nullopt;
+    const std::optional<Boundary> end =
+        boundary(rows, placedRows, [&](const AtspiRect& row) { return Wide{row.y} >= bottom; });
+    // A table none of whose rows has a place cannot tell which of them show.
+    if (!end || !placedRows.anyPlaced())
+        return std::nullopt;
+    // Unplaced rows after the last one that crosses show nothing, and are not asked about.
+    const int last = end->lastBefore ? *end->lastBefore + 1 : first->firstAfter;
+    return std::pair{first->firstAfter, std::max(first->firstAfter, last)};
+}
+
+// The rows at the viewport's top and bottom edges, each the first found by point from that edge inwards
+// (a header may lie over the top).
+std::optional<std::pair<int, int>> rowsAtEdges(int rows, const RowAt& rowAt, const AtspiRect& visible) {
+    constexpr int probes = 16;
+    const int step = std::max(1, visible.height / probes);
+    std::optional<int> first;
+    std::optional<int> last;
+    for (int i = 0; i < probes && !first && i * step < visible.height; ++i)
+        first = rowAt(visible.y + i * step);
+    for (int i = 0; i < probes && !last && i * step < visible.height; ++i)
+        last = rowAt(visible.y + visible.height - 1 - i * step);
+    if (!first || !last || *first >= rows || *last < *first)
+        return std::nullopt;
+    return std::pair{*first, std::min(rows, *last + 1)};
 }
 
 } // namespace
 
 std::optional<std::pair<int, int>> rowsCrossing(int rows, const RowExtents& extentsOf,
-                                                const AtspiRect& visible) {
-    // Sums of 32-bit coordinates do not fit in 32 bits.
-    using Wide = long long;
-    const Wide top = visible.y;
-    const Wide bottom = top + visible.height;
-    // Rows above the viewport end above its top; rows below begin below its bottom.
-    const std::optional<int> first =
-        firstRow(rows, extentsOf, [&](const AtspiRect& row) { return Wide{row.y} + row.height > top; });
-    if (!first)
-        return std::nullopt;
-    const std::optional<int> end =
-        firstRow(rows, extentsOf, [&](const AtspiRect& row) { return Wide{row.y} >= bottom; });
-    if (!end)
-        return std::nullopt;
-    return std::pair{*first, std::max(*first, *end)};
+                                                const AtspiRect& visible, const RowAt& rowAt) {
+    if (auto crossing = rowsInOrder(rows, extentsOf, visible))
+        return crossing;
+    // Too few rows tell where they lie: the toolkit is asked which rows lie at the viewport's edges.
+    if (rowAt)
+        return rowsAtEdges(rows, rowAt, visible);
+    return std::nullopt;
 }
 
 ShowingChildren showingIndices(AtspiExchange& exchange, AtspiAccessible* table, const AtspiRect& visible) {
@@ -117,7 +255,7 @@ ShowingChildren showingIndices(AtspiExchange& exchange, AtspiAccessible* table, 
         static_cast<long long>(*rows) * *columns < fewCells)
         return {};
     // A large table is never asked for all of its children: what cannot be placed is left out, and said so.
-    ShowingChildren unplaced{.indices = std::vector<int>{}, .unplaced = true};
+    ShowingChildren unplaced{.indices = std::vector<int>{}, .partial = true};
     const std::optional<int> firstCell = view.index(0, 0);
     if (!firstCell || *firstCell < 0)
         return unplaced;
@@ -136,8 +274,11 @@ ShowingChildren showingIndices(AtspiExchange& exchange, AtspiAccessible* table, 
     for (int i = 0; i < *firstCell - extras && out.size() < maxChildren; ++i)
         out.push_back(i);
     unplaced.indices = out;
+    // Left of the middle, clear of an expander's edge, within the first column.
+    const int probeX = visible.x + std::min(visible.width / 2, 16);
     const std::optional<std::pair<int, int>> crossing = rowsCrossing(
-        *rows, [&](int row) { return view.rowExtents(row); }, visible);
+        *rows, [&](int row) { return view.rowExtents(row); }, visible,
+        [&](int y) { return view.rowAt(probeX, y); });
     if (!crossing)
         return unplaced;
     if (crossing->first < crossing->second) {
@@ -145,9 +286,12 @@ ShowingChildren showingIndices(AtspiExchange& exchange, AtspiAccessible* table, 
         const std::optional<int> to = view.index(crossing->second - 1, *columns - 1);
         if (!from || !to)
             return unplaced;
-        for (long long i = std::max(0LL, static_cast<long long>(*from) - extras);
-             i <= *to && out.size() < maxChildren; ++i)
+        long long i = std::max(0LL, static_cast<long long>(*from) - extras);
+        for (; i <= *to && out.size() < maxChildren; ++i)
             out.push_back(static_cast<int>(i));
+        // Rows hidden among the showing ones take no room on screen, but a place among the children.
+        if (i <= *to)
+            return {.indices = std::move(out), .partial = true};
     }
     return {.indices = std::move(out)};
 }

@@ -21,19 +21,27 @@ inline constexpr int fewCells = 256;
 // Where a row lies on screen; nothing when it cannot be placed.
 using RowExtents = std::function<std::optional<AtspiRect>(int row)>;
 
-// The rows [first, end) of a table of `rows` rows, in screen order, that cross `visible`; nothing when a
-// row the search needs cannot be placed. Apps may report rows anywhere in the 32-bit range.
+// The row of the cell at a screen height within the viewport, by the toolkit's own hit test; nothing
+// where no cell lies.
+using RowAt = std::function<std::optional<int>(int y)>;
+
+// The rows [first, end) of a table of `rows` rows that cross `visible`: from the first placed row that
+// crosses it to the last. Rows that report no place (hidden, or scrolled away in a toolkit that does not
+// say where) are skipped: only placed rows are in screen order. When too many rows report no place to be
+// skipped, or a row cannot be read, the rows at the viewport's edges are asked of `rowAt`. Nothing when
+// that finds none either. Apps may report rows anywhere in the 32-bit range.
 std::optional<std::pair<int, int>> rowsCrossing(int rows, const RowExtents& extentsOf,
-                                                const AtspiRect& visible);
+                                                const AtspiRect& visible, const RowAt& rowAt = {});
 
 struct ShowingChildren {
     // In order: the children before its first cell (headers) and those of the rows that cross the
     // visible area, with each row's own children that come before its cells. Nothing when the table is
     // small or tells no rows; then all of its children are to be looked at.
     std::optional<std::vector<int>> indices;
-    // The table is large, but where its rows lie could not be found: `indices` hold only what comes
-    // before its cells, and the read of the table is not whole.
-    bool unplaced = false;
+    // The table is large, but where its rows lie could not be found (`indices` hold only what comes
+    // before its cells), or more of its children lie among the showing rows than a read takes: the read
+    // of the table is not whole.
+    bool partial = false;
 };
 
 // The children of `table` (which has the Table interface) that may show within `visible`.

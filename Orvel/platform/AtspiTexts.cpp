@@ -1,5 +1,8 @@
 #include "Orvel/platform/AtspiTexts.h"
 
+#include <algorithm>
+#include <array>
+
 namespace orvel::AtspiTexts {
 namespace {
 
@@ -23,19 +26,29 @@ bool isDigit(char c) {
 
 } // namespace
 
-bool hasTypeNameForm(std::string_view name) {
-    if (name.empty() || !isUpper(name.front()))
+bool isToolkitTypeName(std::string_view name) {
+    // The namespaces of GTK 4 and of the widget libraries built on it.
+    constexpr std::array<std::string_view, 4> namespaces{"Gtk", "Adw", "Vte", "WebKit"};
+    const auto space = std::find_if(namespaces.begin(), namespaces.end(),
+                                    [&](std::string_view prefix) { return name.starts_with(prefix); });
+    if (space == namespaces.end())
         return false;
-    std::size_t i = 1;
-    while (i < name.size() && isLower(name[i]))
-        ++i;
-    // A namespace of at least two letters, then the type's own capitalised name.
-    if (i < 2 || i + 1 >= name.size() || !isUpper(name[i]))
+    const std::string_view type = name.substr(space->size());
+    // The type's own capitalised name, of letters and digits.
+    if (type.size() < 2 || !isUpper(type.front()))
         return false;
-    for (; i < name.size(); ++i)
-        if (!isUpper(name[i]) && !isLower(name[i]) && !isDigit(name[i]))
-            return false;
-    return true;
+    return std::all_of(type.begin(), type.end(),
+                       [](char c) { return isUpper(c) || isLower(c) || isDigit(c); });
+}
+
+std::string withoutLabellers(const std::string& name, const std::vector<std::string>& labellers) {
+    std::string appended;
+    for (const std::string& labeller : labellers)
+        if (!labeller.empty())
+            appended += " " + labeller;
+    if (appended.empty() || name.size() <= appended.size() || !name.ends_with(appended))
+        return name;
+    return name.substr(0, name.size() - appended.size());
 }
 
 Texts texts(const Published& published) {

@@ -68,6 +68,9 @@ class EngineFacade {
                                            const ContextCapture::Progress& progress,
                                            const std::stop_token& stop) const = 0;
     virtual bool setLanguage(const TranslatableApp& app, const std::optional<std::string>& code) const = 0;
+    // Asks every running copy of the app to publish its state ("hello"); answers come as state
+    // notifications.
+    virtual void askState(const TranslatableApp& app) const = 0;
 };
 
 } // namespace orvel

@@ -351,6 +351,14 @@ void Workspace::setCapturing(bool capturing) {
 
 void Workspace::setAppState(std::optional<AppState> state) {
     const bool changed = replaceObserved(m_appState, std::move(state));
+    if (changed) {
+        // A state that names no process stood only for itself, and the file now holds another; without a
+        // file nothing is known of any copy.
+        m_shownByCopy.erase(0);
+        if (!m_appState)
+            m_shownByCopy.clear();
+    }
+    // The writer's own language is taken in as the running copies are looked at.
     if (updateRunning() || changed)
         emit appStateChanged();
 }

@@ -420,7 +420,9 @@ class Workspace : public QObject {
     static std::optional<std::string> startingLanguage(const std::optional<std::string>& stored,
                                                        const std::optional<AppState>& state,
                                                        const std::vector<std::string>& languages);
-    // Looks again whether a copy of the app runs whose state was read; true when that changed.
+    // Looks again which copies of the app run, keeps what those that published show, and asks the others
+    // for their state when the copy that wrote it last has quit; true when what running copies show
+    // changed.
     bool updateRunning();
     void observeState();
     void saveNotesSoon();
@@ -542,9 +544,9 @@ class Workspace : public QObject {
     static std::vector<std::string> splitKeys(std::size_t runs, const std::vector<SourceString>& strings);
     // A copy of the English recorded of `strings` and the app version, made on several threads for a
     // thread that waits.
-    static ProjectDelta::Recorded recordedCopy(const std::optional<std::map<std::string, std::string>>& sourceText,
-                                               const std::optional<std::string>& appVersion,
-                                               const std::vector<SourceString>& strings);
+    static ProjectDelta::Recorded
+    recordedCopy(const std::optional<std::map<std::string, std::string>>& sourceText,
+                 const std::optional<std::string>& appVersion, const std::vector<SourceString>& strings);
     // What a publish of the project of `written` is told: a failure shows and leaves the project to be
     // written again, a language published for the first time is listed.
     ProjectWriter::Done publishDone(std::string written);
@@ -642,8 +644,11 @@ class Workspace : public QObject {
     NotificationBus::Subscription m_observer;
     // The launches and quits of applications, for whether the app still runs.
     ProcessWatcher::Subscription m_launches;
-    // A copy of the app runs and the state read last is its own.
-    bool m_appRunning = false;
+    // The language each running copy of the app showed in the state it published last (none: no choice),
+    // by process id; 0 for a state that names no process, taken as a running copy's.
+    std::map<std::int32_t, std::optional<std::string>> m_shownByCopy;
+    // The running copies asked for their state last, so that copies that never answer are asked once.
+    std::set<std::int32_t> m_askedCopies;
 };
 
 } // namespace orvel

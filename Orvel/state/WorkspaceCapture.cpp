@@ -12,18 +12,48 @@
 namespace orvel {
 namespace {
 
-// What the person is told when some screens could be read only in part; the rest of the capture is kept.
-std::optional<std::string> partialNote(const ContextCapture::Result& found) {
-    const std::vector<std::string>& partial = found.partial;
-    if (partial.empty())
-        return std::nullopt;
-    if (found.appQuit)
+// What the person is told of the screens of one cause.
+std::string shortfallSentence(ContextCapture::Shortfall cause, const std::string& screens) {
+    switch (cause) {
+    case ContextCapture::Shortfall::appQuit:
         return std::string(CaptureError::notRunning().what()) +
-               ", so these screens could not be read whole: " + text::joined(partial, ", ") +
-               ". What was read is kept; open the app and capture again to read them.";
+               ", so these screens could not be read whole: " + screens +
+               ". Open the app and capture again to read them.";
+    case ContextCapture::Shortfall::appRestarted:
+        return "The app restarted during the capture, so these screens could not be read whole: " + screens +
+               ". Capture again to read them.";
+    case ContextCapture::Shortfall::connectionLost:
+        return "The app's accessibility connection went away, so these screens could not be read whole: " +
+               screens + ". Quit the app, open it again, then capture again to read them.";
+    case ContextCapture::Shortfall::noWindow:
+        return "The app showed no window for these screens: " + screens + ". Capture again to read them.";
+    case ContextCapture::Shortfall::slow:
+        break;
+    }
     return "These screens were read only in part, because the app answered too slowly or showed more than "
            "one read takes in: " +
-           text::joined(partial, ", ") + ". What was read is kept; capture again to read them whole.";
+           screens + ". Capture again to read them whole.";
+}
+
+// What the person is told when some screens could be read only in part: every such screen, with the
+// cause it had; the rest of the capture is kept.
+std::optional<std::string> partialNote(const ContextCapture::Result& found) {
+    if (found.partial.empty())
+        return std::nullopt;
+    std::vector<std::string> sentences;
+    for (const ContextCapture::Shortfall cause :
+         {ContextCapture::Shortfall::appQuit, ContextCapture::Shortfall::appRestarted,
+          ContextCapture::Shortfall::connectionLost, ContextCapture::Shortfall::noWindow,
+          ContextCapture::Shortfall::slow}) {
+        std::vector<std::string> screens;
+        for (const ContextCapture::PartialScreen& screen : found.partial)
+            if (screen.cause == cause)
+                screens.push_back(screen.name);
+        if (!screens.empty())
+            sentences.push_back(shortfallSentence(cause, text::joined(screens, ", ")));
+    }
+    sentences.emplace_back("What was read is kept.");
+    return text::joined(sentences, " ");
 }
 
 } // namespace
@@ -46,7 +76,7 @@ void Workspace::capture() {
                 app, true, [](const std::string&) {}, stop);
             return [this, found = std::move(found)] {
                 ContextMap merged = *m_context;
-                merged.merge(found.map, found.partial);
+                merged.merge(found.map, found.partialNames());
                 setContext(merged);
                 try {
                     merged.save(m_app);
@@ -69,15 +99,26 @@ void Workspace::capture() {
 }
 
 bool Workspace::updateRunning() {
-    const std::vector<RunningApplication> running = m_services.engine.runningCopies(m_app);
-    // A state that names no process is taken as a running copy's; one that names none of them is a quit
-    // copy's, until a running one publishes its own. Any copy may have written it last.
-    const bool runs = !running.empty() && m_appState &&
-                      (m_appState->pid == 0 ||
-                       std::any_of(running.begin(), running.end(), [&](const RunningApplication& copy) {
-                           return copy.processIdentifier == m_appState->pid;
-                       }));
-    return std::exchange(m_appRunning, runs) != runs;
+    std::set<std::int32_t> running;
+    for (const RunningApplication& copy : m_services.engine.runningCopies(m_app))
+        running.insert(copy.processIdentifier);
+    const auto before = m_shownByCopy;
+    // What a copy that quit showed is shown no more; a state that names no process counts while any runs.
+    auto runs = [&](std::int32_t pid) { return pid == 0 ? !running.empty() : running.contains(pid); };
+    std::erase_if(m_shownByCopy, [&](const auto& copy) { return !runs(copy.first); });
+    // The state file stays when its app quits: it shows again once the app runs again.
+    if (m_appState && runs(m_appState->pid))
+        m_shownByCopy[m_appState->pid] = m_appState->language;
+    // The state file holds what the copy that wrote it last shows. Once that copy has quit, the others,
+    // whose states were overwritten, are asked for theirs; copies that never answer are asked once.
+    const bool writerQuit = m_appState && m_appState->pid != 0 && !running.contains(m_appState->pid);
+    const bool unknownRuns = std::any_of(running.begin(), running.end(),
+                                         [&](std::int32_t pid) { return !m_shownByCopy.contains(pid); });
+    if (writerQuit && unknownRuns && running != m_askedCopies) {
+        m_askedCopies = running;
+        m_services.engine.askState(m_app);
+    }
+    return m_shownByCopy != before;
 }
 
 void Workspace::setLive(std::optional<std::string> code) {
@@ -87,7 +128,11 @@ void Workspace::setLive(std::optional<std::string> code) {
         [this, &engine = m_services.engine, app = m_app, code = std::move(code)]() -> std::function<void()> {
             // Whether the app confirmed does not matter: the state read next shows what it shows.
             engine.setLanguage(app, code);
-            return [this] { stateDidChange(); };
+            return [this] {
+                // Every copy was asked to switch: what they showed before is no guide to what they show.
+                m_shownByCopy.clear();
+                stateDidChange();
+            };
         },
         AtTheEnd::leftBehind);
 }

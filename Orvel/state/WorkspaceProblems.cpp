@@ -232,7 +232,8 @@ std::string Workspace::failureText(const FailureMap& failures) const {
 }
 
 bool Workspace::isLive() const {
-    return m_language && m_appState && m_appState->language == m_language && m_appRunning;
+    return m_language && std::any_of(m_shownByCopy.begin(), m_shownByCopy.end(),
+                                     [&](const auto& copy) { return copy.second == m_language; });
 }
 
 int Workspace::notesCount() const {

@@ -47,6 +47,9 @@ class AXElement {
     // Whether the read this element belongs to gave up before its end (the process stopped answering, or
     // the read's time ran out), so that some of what was asked is missing.
     virtual bool cut() const { return false; }
+    // Whether the read found the app gone from the accessibility bus, or this process's connection to the
+    // bus broken: what was asked after that is missing, whether or not the app's process still runs.
+    virtual bool lost() const { return false; }
 };
 
 } // namespace orvel

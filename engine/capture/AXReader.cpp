@@ -80,6 +80,21 @@ void report(ReadOutcome* outcome, std::size_t cutFrom) {
         outcome->cutFrom = cutFrom;
 }
 
+// An app gone from the bus answers nothing more; what was asked after it went is missing.
+void reportIfGone(ReadOutcome* outcome, const AXElement& application, std::size_t cutFrom) {
+    if (!application.lost())
+        return;
+    report(outcome, cutFrom);
+    if (outcome)
+        outcome->appGone = true;
+}
+
+void reportMissing(ReadOutcome* outcome) {
+    report(outcome, 0);
+    if (outcome)
+        outcome->appMissing = true;
+}
+
 } // namespace
 
 bool isTrusted(const AXPlatform& platform) {
@@ -94,8 +109,10 @@ WindowList windows(const AXPlatform& platform, pid_t pid, int limit, const std::
                    ReadOutcome* outcome) {
     WindowList out;
     AXElementRef application = platform.application(pid);
-    if (!application)
+    if (!application) {
+        reportMissing(outcome);
         return out;
+    }
     application->setMessagingTimeout(windowMessagingTimeout);
     application->setStopToken(stop);
     int budget = limit;
@@ -103,6 +120,7 @@ WindowList windows(const AXPlatform& platform, pid_t pid, int limit, const std::
     const AXElementList listed = children(*application, "AXWindows");
     if (application->cut())
         report(outcome, 0);
+    reportIfGone(outcome, *application, 0);
     for (const AXElementRef& window : listed) {
         if (stop.stop_requested())
             break;
@@ -113,6 +131,7 @@ WindowList windows(const AXPlatform& platform, pid_t pid, int limit, const std::
         out.emplace_back(std::move(title), readNode(*window, 0, budget, stop, budgetCut));
         if (budgetCut || application->cut())
             report(outcome, out.size() - 1);
+        reportIfGone(outcome, *application, out.size() - 1);
     }
     return out;
 }
@@ -120,12 +139,15 @@ WindowList windows(const AXPlatform& platform, pid_t pid, int limit, const std::
 std::optional<AXNode> menuBar(const AXPlatform& platform, pid_t pid, int limit, const std::stop_token& stop,
                               ReadOutcome* outcome) {
     AXElementRef application = platform.application(pid);
-    if (!application)
+    if (!application) {
+        reportMissing(outcome);
         return std::nullopt;
+    }
     application->setStopToken(stop);
     auto bar = read(*application, "AXMenuBar");
     if (application->cut())
         report(outcome, 0);
+    reportIfGone(outcome, *application, 0);
     if (!bar)
         return std::nullopt;
     const auto* element = std::get_if<AXElementRef>(&*bar);
@@ -136,6 +158,7 @@ std::optional<AXNode> menuBar(const AXPlatform& platform, pid_t pid, int limit, 
     AXNode out = readNode(**element, 0, budget, stop, budgetCut);
     if (budgetCut || application->cut())
         report(outcome, 0);
+    reportIfGone(outcome, *application, 0);
     return out;
 }
 

@@ -31,6 +31,11 @@ struct ReadOutcome {
     // of what the app showed: the app stopped answering, the read's time ran out, or the node budget was
     // spent with elements left unread. Absent when everything was read.
     std::optional<std::size_t> cutFrom;
+    // The app was not on the accessibility bus when the read began: nothing was read.
+    bool appMissing = false;
+    // The app went from the accessibility bus during the read (its process ended, or its connection to
+    // the bus, or ours, broke): the read is cut from where it went.
+    bool appGone = false;
 };
 
 bool isTrusted(const AXPlatform& platform);

@@ -40,4 +40,27 @@ CaptureError CaptureError::stoppedAnswering() {
                         "responds.");
 }
 
+CaptureError CaptureError::restarted() {
+    return CaptureError(Kind::restarted, {},
+                        "The app restarted during the capture. Capture again once it has opened.");
+}
+
+CaptureError CaptureError::connectionLost() {
+    return CaptureError(Kind::connectionLost, {},
+                        "The app's accessibility connection went away during the capture. Quit the app, "
+                        "open it again, then capture again.");
+}
+
+CaptureError CaptureError::noWindow() {
+    return CaptureError(Kind::noWindow, {},
+                        "The app answered, but it shows no window to accessibility. Open one of its "
+                        "windows, then capture again.");
+}
+
+CaptureError CaptureError::emptyWindows() {
+    return CaptureError(Kind::emptyWindows, {},
+                        "The app answered, but its windows hold no element that accessibility can read. "
+                        "Capture again once they show their contents.");
+}
+
 } // namespace orvel

@@ -14,7 +14,11 @@ class CaptureError : public std::exception {
         notRunning,
         noAnswer,
         noAccessibilityTree,
-        stoppedAnswering
+        stoppedAnswering,
+        restarted,
+        connectionLost,
+        noWindow,
+        emptyWindows
     };
 
     // The running copy of the app comes from `path`, a bundle that cannot be opened as a translatable app.
@@ -23,11 +27,19 @@ class CaptureError : public std::exception {
     static CaptureError notRunning();
     // The app did not turn its markers on in time: it has no companion, or an older one.
     static CaptureError noAnswer();
-    // The app answered the probe, but none of its windows shows an element to the accessibility service:
-    // it was started before accessibility was turned on.
+    // The app answered the probe, but it is not on the accessibility bus: it was started before
+    // accessibility was turned on.
     static CaptureError noAccessibilityTree();
     // The app answered the probe, then its windows' read timed out before anything was read.
     static CaptureError stoppedAnswering();
+    // The process read ended during the capture and another copy of the app runs in its place.
+    static CaptureError restarted();
+    // The app went from the accessibility bus while its process still ran, before anything was read.
+    static CaptureError connectionLost();
+    // The app is on the accessibility bus but lists no window there.
+    static CaptureError noWindow();
+    // The app lists windows on the accessibility bus, but none of them holds an element.
+    static CaptureError emptyWindows();
 
     Kind kind() const { return m_kind; }
     // The running copy's bundle path of otherCopyRunning; empty otherwise.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Cancellation.h"
 #include "core/Markers.h"
 #include "engine/capture/AXReader.h"
 #include "engine/capture/AppLink.h"
@@ -34,21 +35,31 @@ pid_t runningProcess(const AppLink& link, const Services& services) {
     return running->processIdentifier;
 }
 
-// Whether the process read still runs, looked at no more often than processWatchInterval.
+// Whether the process read still runs, looked at no more often than processWatchInterval unless asked
+// to look now.
 class ProcessWatch {
   public:
     ProcessWatch(const AppLink& link, pid_t pid) : m_link(link), m_pid(pid) {}
 
     bool ended() {
         const Date now = m_link.services.clock.now();
-        if (m_ended || (m_lastLook && now < *m_lastLook + processWatchInterval))
-            return m_ended;
-        m_lastLook = now;
-        const std::vector<RunningApplication> copies = m_link.runningCopies();
-        m_ended = std::none_of(copies.begin(), copies.end(), [&](const RunningApplication& copy) {
-            return copy.processIdentifier == m_pid;
-        });
-        return m_ended;
+        if (!m_end && (!m_lastLook || now >= *m_lastLook + processWatchInterval))
+            look();
+        return m_end.has_value();
+    }
+
+    // A look now: the last one may be older than the app's end.
+    bool endedNow() {
+        if (!m_end)
+            look();
+        return m_end.has_value();
+    }
+
+    // How the process ended, once it has.
+    Shortfall end() const { return m_end.value_or(Shortfall::appQuit); }
+
+    CaptureError error() const {
+        return end() == Shortfall::appRestarted ? CaptureError::restarted() : CaptureError::notRunning();
     }
 
     AppLink::Abandon abandon() {
@@ -56,10 +67,18 @@ class ProcessWatch {
     }
 
   private:
+    void look() {
+        m_lastLook = m_link.services.clock.now();
+        const std::vector<RunningApplication> copies = m_link.runningCopies();
+        if (std::none_of(copies.begin(), copies.end(),
+                         [&](const RunningApplication& copy) { return copy.processIdentifier == m_pid; }))
+            m_end = copies.empty() ? Shortfall::appQuit : Shortfall::appRestarted;
+    }
+
     const AppLink& m_link;
     pid_t m_pid;
     std::optional<Date> m_lastLook;
-    bool m_ended = false;
+    std::optional<Shortfall> m_end;
 };
 
 // Thrown inside the run once the app's process has ended: what was read until then is kept.
@@ -87,46 +106,89 @@ struct Reading {
     AXReader::WindowList windows;
     std::vector<std::string> screens;
     std::vector<std::string> unreadable;
-    // Indices into `windows` of those read only in part.
-    std::vector<std::size_t> partialWindows;
-    // Screens of which a cut read found no window at all.
-    std::vector<std::string> partialScreens;
-    bool menuBarPartial = false;
-    bool anyCut = false;
+    // Indices into `windows` of those read only in part, with why.
+    std::vector<std::pair<std::size_t, Shortfall>> partialWindows;
+    // Screens of which a cut read found no window at all, and screens left unvisited, with why.
+    std::vector<PartialScreen> partialScreens;
+    std::optional<Shortfall> menuBarShortfall;
+    // Whether any read found the app on the accessibility bus, and any listed a window.
+    bool foundOnBus = false;
+    bool hadWindows = false;
+    // Why reads came back short, for a run that read nothing at all.
+    bool anySlow = false;
+    bool anyLost = false;
     // How many of the app's screens were visited.
     std::size_t visited = 0;
 };
 
-// Notes which of the windows just appended (from `first` on) a read cut short.
-void noteCut(const AXReader::ReadOutcome& outcome, std::size_t first, const std::string& screenIfNone,
-             Reading& reading) {
-    if (!outcome.cutFrom)
-        return;
-    reading.anyCut = true;
-    if (first + *outcome.cutFrom >= reading.windows.size()) {
-        reading.partialScreens.push_back(screenIfNone);
+// Why a read came back short, judged as soon as it did; nothing when it is whole. A read that finds the app
+// gone from the bus, or without the windows it listed before, is short too.
+std::optional<Shortfall> shortfall(const AXReader::ReadOutcome& outcome, bool listedNoWindow,
+                                   const Services& services, ProcessWatch& watch, Reading& reading) {
+    const bool windowsGone = listedNoWindow && reading.hadWindows;
+    if (!outcome.appMissing)
+        reading.foundOnBus = true;
+    if (!outcome.cutFrom && !windowsGone)
+        return std::nullopt;
+    std::optional<Shortfall> out;
+    if (watch.endedNow()) {
+        out = watch.end();
+    } else if (!outcome.appMissing && !outcome.appGone && !windowsGone) {
+        out = Shortfall::slow;
+    } else {
+        services.live.clock.pause(quitGrace);
+        if (watch.endedNow())
+            out = watch.end();
+        else
+            out = outcome.appMissing || outcome.appGone ? Shortfall::connectionLost : Shortfall::noWindow;
+    }
+    reading.anySlow = reading.anySlow || out == Shortfall::slow;
+    reading.anyLost = reading.anyLost || out == Shortfall::connectionLost;
+    return out;
+}
+
+// Notes which of the `count` windows of a read, to be appended from `first` on, the read cut short, and why.
+void noteCut(const AXReader::ReadOutcome& outcome, std::size_t first, std::size_t count,
+             const std::string& screenIfNone, Shortfall cause, Reading& reading) {
+    const std::size_t from = outcome.cutFrom.value_or(0);
+    if (from >= count) {
+        reading.partialScreens.push_back({screenIfNone, cause});
         return;
     }
-    for (std::size_t i = first + *outcome.cutFrom; i < reading.windows.size(); ++i)
-        reading.partialWindows.push_back(i);
+    for (std::size_t i = from; i < count; ++i)
+        reading.partialWindows.emplace_back(first + i, cause);
+}
+
+// Reads the app's windows, which the caller appends to the reading, and notes what came back short.
+AXReader::WindowList readWindows(pid_t pid, const std::string& screenIfNone, const Services& services,
+                                 ProcessWatch& watch, const std::stop_token& stop, Reading& reading) {
+    AXReader::ReadOutcome outcome;
+    AXReader::WindowList windows =
+        AXReader::windows(services.accessibility, pid, windowNodeLimit, stop, &outcome);
+    const std::optional<Shortfall> cause = shortfall(outcome, windows.empty(), services, watch, reading);
+    reading.hadWindows = reading.hadWindows || !windows.empty();
+    if (cause)
+        noteCut(outcome, reading.windows.size(), windows.size(), screenIfNone, *cause, reading);
+    return windows;
 }
 
 // The names the map gives the screens read only in part, each once, in reading order.
-std::vector<std::string> partialScreens(const Reading& reading, const ContextAnalyzer::Tables& tables,
-                                        const std::string& appName) {
-    std::vector<std::string> out;
-    auto add = [&](std::string name) {
-        if (std::find(out.begin(), out.end(), name) == out.end())
-            out.push_back(std::move(name));
+std::vector<PartialScreen> partialScreens(const Reading& reading, const ContextAnalyzer::Tables& tables,
+                                          const std::string& appName) {
+    std::vector<PartialScreen> out;
+    auto add = [&](std::string name, Shortfall cause) {
+        if (name.empty())
+            name = appName;
+        if (std::none_of(out.begin(), out.end(),
+                         [&](const PartialScreen& seen) { return seen.name == name; }))
+            out.push_back({std::move(name), cause});
     };
-    for (std::size_t i : reading.partialWindows) {
-        std::string name = ContextAnalyzer::displayText(reading.windows[i].first, tables);
-        add(name.empty() ? appName : std::move(name));
-    }
-    for (const std::string& screen : reading.partialScreens)
-        add(screen.empty() ? appName : screen);
-    if (reading.menuBarPartial)
-        add("Menu bar");
+    for (const auto& [i, cause] : reading.partialWindows)
+        add(ContextAnalyzer::displayText(reading.windows[i].first, tables), cause);
+    for (const PartialScreen& screen : reading.partialScreens)
+        add(screen.name, screen.cause);
+    if (reading.menuBarShortfall)
+        add("Menu bar", *reading.menuBarShortfall);
     return out;
 }
 
@@ -141,34 +203,45 @@ void visitScreen(const AppState::Screen& screen, const AppLink& link, pid_t pid,
                  const Progress& progress, ProcessWatch& watch, const std::stop_token& stop,
                  Reading& reading) {
     report(progress, "Opening " + screen.title);
+    // A run stopped during the last read (a hung app holds it up to its time-out) opens nothing more.
+    throwIfCancelled(stop);
     link.send(Command::show, {{"screen", screen.id}});
     pauseWhileRunning(screenPause, services, watch, stop);
-    AXReader::ReadOutcome outcome;
-    AXReader::WindowList windows =
-        AXReader::windows(services.accessibility, pid, windowNodeLimit, stop, &outcome);
+    AXReader::WindowList windows = readWindows(pid, screen.title, services, watch, stop, reading);
     reading.screens.push_back(screen.title);
     if (!hasAnyElement(windows))
         reading.unreadable.push_back(screen.title);
-    const std::size_t first = reading.windows.size();
     // The screen's first window is the screen itself; any others keep their own titles.
     for (std::size_t i = 0; i < windows.size(); ++i) {
         std::string name = i == 0 ? screen.title : std::move(windows[i].first);
         reading.windows.emplace_back(std::move(name), std::move(windows[i].second));
     }
-    noteCut(outcome, first, screen.title, reading);
     ++reading.visited;
 }
 
 // Why nothing could be read of an app that answered the probe.
 CaptureError unreadableApp(ProcessWatch& watch, const Reading& reading) {
-    if (watch.ended())
-        return CaptureError::notRunning();
-    if (reading.anyCut)
+    if (watch.endedNow())
+        return watch.error();
+    if (!reading.foundOnBus)
+        return CaptureError::noAccessibilityTree();
+    if (reading.anySlow)
         return CaptureError::stoppedAnswering();
-    return CaptureError::noAccessibilityTree();
+    if (reading.anyLost)
+        return CaptureError::connectionLost();
+    if (!reading.hadWindows)
+        return CaptureError::noWindow();
+    return CaptureError::emptyWindows();
 }
 
 } // namespace
+
+std::vector<std::string> Result::partialNames() const {
+    std::vector<std::string> out;
+    for (const PartialScreen& screen : partial)
+        out.push_back(screen.name);
+    return out;
+}
 
 Result capture(const TranslatableApp& app, bool visitScreens, const Progress& progress,
                const Services& services, std::stop_token stop) {
@@ -188,20 +261,19 @@ Result capture(const TranslatableApp& app, bool visitScreens, const Progress& pr
     bool quit = false;
     try {
         if (!probeAnswer)
-            throw watch.ended() ? CaptureError::notRunning() : CaptureError::noAnswer();
+            throw watch.endedNow() ? watch.error() : CaptureError::noAnswer();
         link.send(Command::refresh);
         pauseWhileRunning(settlePause, services, watch, stop);
 
         AXReader::ReadOutcome menuOutcome;
         menuBar = AXReader::menuBar(services.accessibility, pid, menuNodeLimit, stop, &menuOutcome);
-        reading.menuBarPartial = menuOutcome.cutFrom.has_value();
-        AXReader::ReadOutcome outcome;
-        for (auto& [title, tree] :
-             AXReader::windows(services.accessibility, pid, windowNodeLimit, stop, &outcome)) {
+        reading.menuBarShortfall = shortfall(menuOutcome, false, services, watch, reading);
+        if (watch.ended())
+            throw AppQuit{};
+        for (auto& [title, tree] : readWindows(pid, {}, services, watch, stop, reading)) {
             reading.screens.push_back(Markers::clean(title));
             reading.windows.emplace_back(std::move(title), std::move(tree));
         }
-        noteCut(outcome, 0, {}, reading);
         if (watch.ended())
             throw AppQuit{};
         if (visitScreens)
@@ -210,11 +282,13 @@ Result capture(const TranslatableApp& app, bool visitScreens, const Progress& pr
                 if (watch.ended())
                     throw AppQuit{};
             }
+        // Nothing more is asked of the app once the run was stopped, however late.
+        throwIfCancelled(stop);
     } catch (const AppQuit&) {
         quit = true;
         if (visitScreens)
             for (std::size_t i = reading.visited; i < probeAnswer->screens.size(); ++i)
-                reading.partialScreens.push_back(probeAnswer->screens[i].title);
+                reading.partialScreens.push_back({probeAnswer->screens[i].title, watch.end()});
     } catch (...) {
         // A slow app may still turn its markers on, and a stopped run must not leave them showing: the
         // app hears "off" whichever way the run ends, answered or not.
@@ -258,7 +332,6 @@ Result capture(const TranslatableApp& app, bool visitScreens, const Progress& pr
     result.unkeyed = ContextAnalyzer::unkeyedTexts(reading.windows, index, app.name);
     result.unreadable = std::move(reading.unreadable);
     result.partial = partialScreens(reading, tables, app.name);
-    result.appQuit = quit;
     return result;
 }
 

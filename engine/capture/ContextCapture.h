@@ -27,8 +27,33 @@ inline constexpr std::chrono::milliseconds helloTimeout{3000};
 inline constexpr std::chrono::milliseconds probeOffTimeout{3000};
 // How often the run looks whether the app's process still runs, so that it notices the app's end soon.
 inline constexpr std::chrono::milliseconds processWatchInterval{500};
+// An app that quits leaves the accessibility bus a moment before its process ends: a read that found it
+// gone looks at the process again after this time before it blames the app's connection.
+inline constexpr std::chrono::milliseconds quitGrace{300};
 inline constexpr int windowNodeLimit = 5000;
 inline constexpr int menuNodeLimit = 3000;
+
+// Why a screen was not read whole.
+enum class Shortfall {
+    // The app answered too slowly, or showed more than one read takes in.
+    slow,
+    // The app went from the accessibility bus while its process still ran.
+    connectionLost,
+    // The app, still on the bus, listed none of the windows it had listed before.
+    noWindow,
+    // The app's process ended.
+    appQuit,
+    // The app's process ended and another copy runs in its place.
+    appRestarted,
+};
+
+struct PartialScreen {
+    // As the map names it ("Menu bar" for the menu bar).
+    std::string name;
+    Shortfall cause;
+
+    bool operator==(const PartialScreen&) const = default;
+};
 
 struct Result {
     // Where each string was seen, by string id.
@@ -42,12 +67,13 @@ struct Result {
     std::map<std::string, std::vector<std::string>> unkeyed;
     // Visited screens of which no window with any element could be read.
     std::vector<std::string> unreadable;
-    // The screens, as the map names them ("Menu bar" for the menu bar), that were read only in part: the
-    // app stopped answering or quit, the read's time ran out, or they hold more than a read's node budget;
-    // after the app quit, also the screens left unvisited.
-    std::vector<std::string> partial;
-    // The app's process ended during the run, after something was read: what was read is kept.
-    bool appQuit = false;
+    // The screens that were read only in part or not at all, each once, in reading order, with why: the
+    // app stopped answering, the read's time ran out, they hold more than a read's node budget, the app
+    // went from the accessibility bus, or it quit (then also the screens left unvisited).
+    std::vector<PartialScreen> partial;
+
+    // The names of `partial`.
+    std::vector<std::string> partialNames() const;
 };
 
 struct Services {
@@ -60,10 +86,11 @@ using Progress = std::function<void(const std::string&)>;
 
 // Throws CaptureError when accessibility is off, the app does not run (or runs from a bundle that is not
 // translatable), it does not turn its markers on in time, or not one of its windows could be read (it
-// quit, has no accessibility tree, or stopped answering). An app that quits is noticed within about a
-// second, in any wait of the run. A stop
-// request ends the run with CancellationError during the pauses after "refresh" and "show". Once the
-// markers were asked for, every way out asks the app to turn them off again.
+// quit or restarted, is not on the accessibility bus or left it, shows no window, or stopped answering).
+// An app that quits is noticed within about a second, in any wait of the run, and at once by a read that
+// finds it gone. A stop request ends the run with CancellationError in the pauses after "refresh" and
+// "show", and before any further command. Once the markers were asked for, every way out asks the app to
+// turn them off again, and a stopped run sends nothing else.
 Result capture(const TranslatableApp& app, bool visitScreens, const Progress& progress,
                const Services& services, std::stop_token stop);
 

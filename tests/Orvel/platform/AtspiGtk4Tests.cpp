@@ -70,11 +70,19 @@ TEST(AtspiGtk4Tests, AWindowOfAToolkitWithoutShowingStatesReadsWhatItShows) {
         {"General", true},
         {"Advanced", true},
         {"Tab", false},
+        // Names the app gave, of the same form as the toolkit's.
+        {"YouTube", true},
+        {"DarkMode", true},
+        {"Framed text", true},
+        {"StartSeite", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(shows(windows.front().second, c.text), c.read) << c.text;
     EXPECT_TRUE(hasTitled(windows.front().second, "AXButton", "GtkButton"))
         << "a button's real label was taken for a type name";
+    // The frame's title is not glued to the text of the label inside it.
+    EXPECT_FALSE(shows(windows.front().second, "Framed text StartSeite"));
+    EXPECT_FALSE(shows(windows.front().second, "StartSeite Framed text"));
 }
 
 } // namespace

@@ -239,5 +239,46 @@ TEST(AtspiSlowAppTests, EveryShowingCellOfManyLongTablesIsRead) {
     EXPECT_FALSE(menuOutcome.cutFrom);
 }
 
+// Qt places a hidden row at 0, 0 with no size: the rows that show are still found among them, and the
+// hidden ones are not read. A table shown as a window of its own is a window to read.
+TEST(AtspiSlowAppTests, TheShowingRowsOfTablesWithHiddenRowsAreRead) {
+    testing::AccessibleDesktop& desktop = testing::realDesktop();
+    if (!desktop.unavailable().empty())
+        GTEST_SKIP() << desktop.unavailable() << ": the read of real windows is not tested";
+    const std::optional<pid_t> pid = desktop.show({testing::hiddenRowsArgument});
+    ASSERT_TRUE(pid) << desktop.unavailable();
+    const int lastShown = testing::hiddenFrom - 1;
+    AXReader::WindowList windows;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            windows = AXReader::windows(desktop.platform(), *pid, 5000);
+            return windows.size() == 2 && (shows(windows.front().second, testing::headerText(1, 0)) ||
+                                           shows(windows.back().second, testing::headerText(1, 0)));
+        },
+        60000));
+    AXReader::ReadOutcome outcome;
+    windows = AXReader::windows(desktop.platform(), *pid, 5000, {}, &outcome);
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_FALSE(outcome.cutFrom);
+    struct Case {
+        std::string name;
+        std::string text;
+        bool read;
+    };
+    const AXNode both{.role = "AXGroup", .children = {windows.front().second, windows.back().second}};
+    const std::vector<Case> cases{
+        {"the last row before the hidden half", testing::cellText(0, lastShown, 0), true},
+        {"a row scrolled away above", testing::cellText(0, 0, 0), false},
+        {"a hidden row", testing::cellText(0, testing::hiddenFrom, 0), false},
+        {"the first row", testing::cellText(1, 0, 0), true},
+        {"the next shown row", testing::cellText(1, 2, testing::tableColumns - 1), true},
+        {"a hidden odd row", testing::cellText(1, 1, 0), false},
+        {"a row far below the view", testing::cellText(1, 300, 0), false},
+        {"the first row of the table that is a window", testing::cellText(2, 0, 0), true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(shows(both, c.text), c.read) << c.name << ": " << c.text;
+}
+
 } // namespace
 } // namespace orvel

@@ -1,6 +1,7 @@
 // The search for the rows a table's viewport crosses, on rows placed as apps report them.
 
 #include <climits>
+#include <functional>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,8 @@ TEST(AtspiTableRowsTests, TheRowsAViewportCrossesAreFoundWhereverTheAppPlacesThe
         AtspiTableRows::RowExtents extentsOf;
         AtspiRect visible;
         std::optional<std::pair<int, int>> crossing;
+        // The toolkit's hit test; none when it has none.
+        AtspiTableRows::RowAt rowAt = {};
     };
     auto evenRows = [](int height) {
         return [height](int row) -> std::optional<AtspiRect> {
@@ -28,7 +31,62 @@ TEST(AtspiTableRowsTests, TheRowsAViewportCrossesAreFoundWhereverTheAppPlacesThe
         const long long y = std::min<long long>(30LL * row, INT_MAX - 20);
         return AtspiRect{.x = 0, .y = static_cast<int>(y), .width = 100, .height = 30};
     };
+    // GTK 3 answers every row outside the view at the lowest 32-bit point, above and below alike: here
+    // rows 100 to 114 show, from the top of the viewport down.
+    auto gtk3Rows = [](int row) -> std::optional<AtspiRect> {
+        if (row < 100 || row >= 115)
+            return AtspiRect{.x = INT_MIN, .y = INT_MIN, .width = 100, .height = 24};
+        return AtspiRect{.x = 0, .y = 100 + (row - 100) * 24, .width = 100, .height = 24};
+    };
+    // Qt answers a hidden row at 0, 0 with no size; the rows shown close up.
+    auto qtRows = [](std::function<bool(int)> hidden, int scrolled) {
+        return [hidden, scrolled](int row) -> std::optional<AtspiRect> {
+            if (hidden(row))
+                return AtspiRect{.x = 0, .y = 0, .width = 0, .height = 0};
+            int shownBefore = 0;
+            for (int earlier = 0; earlier < row; ++earlier)
+                shownBefore += hidden(earlier) ? 0 : 1;
+            return AtspiRect{.x = 0, .y = 100 + (shownBefore - scrolled) * 24, .width = 100, .height = 24};
+        };
+    };
     const std::vector<Case> cases{
+        {"GTK 3 rows outside the view at the lowest point",
+         300,
+         gtk3Rows,
+         {0, 100, 100, 360},
+         std::pair{100, 115}},
+        {"Qt rows 500 to 999 hidden, the view at the end",
+         1000,
+         qtRows([](int row) { return row >= 500; }, 490),
+         {0, 100, 100, 240},
+         std::pair{490, 500}},
+        {"Qt every odd row hidden",
+         1000,
+         qtRows([](int row) { return row % 2 == 1; }, 0),
+         {0, 100, 100, 240},
+         std::pair{0, 19}},
+        {"a long GTK 3 list scrolled far down, its rows found at the viewport's edges",
+         100'000,
+         [](int row) -> std::optional<AtspiRect> {
+             if (row < 90'000 || row >= 90'011)
+                 return AtspiRect{.x = INT_MIN, .y = INT_MIN, .width = 100, .height = 24};
+             return AtspiRect{.x = 0, .y = 120 + (row - 90'000) * 24, .width = 100, .height = 24};
+         },
+         {0, 100, 100, 260},
+         std::pair{90'000, 90'010},
+         // A header over the top 20 points.
+         [](int y) -> std::optional<int> {
+             if (y < 120 || y >= 120 + 11 * 24)
+                 return std::nullopt;
+             return 90'000 + (y - 120) / 24;
+         }},
+        {"no row with a place",
+         600,
+         [](int) -> std::optional<AtspiRect> {
+             return AtspiRect{.x = INT_MIN, .y = INT_MIN, .width = 100, .height = 24};
+         },
+         {0, 100, 100, 240},
+         std::nullopt},
         {"rows in the middle of the viewport", 600, evenRows(24), {0, 100, 100, 100}, std::pair{4, 9}},
         {"a viewport below every row", 10, evenRows(24), {0, 1000, 100, 100}, std::pair{10, 10}},
         {"rows at the end of the 32-bit range",
@@ -53,7 +111,7 @@ TEST(AtspiTableRowsTests, TheRowsAViewportCrossesAreFoundWhereverTheAppPlacesThe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(AtspiTableRows::rowsCrossing(c.rows, c.extentsOf, c.visible), c.crossing);
+        EXPECT_EQ(AtspiTableRows::rowsCrossing(c.rows, c.extentsOf, c.visible, c.rowAt), c.crossing);
     }
 }
 

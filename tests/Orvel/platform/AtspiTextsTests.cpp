@@ -57,18 +57,36 @@ TEST(AtspiTextsTests, NameAndDescriptionBecomeTitleLabelTooltipAndPlaceholder) {
     }
 }
 
-TEST(AtspiTextsTests, OnlyNamesOfATypeNamesFormCanBeTheToolkitsNamesOfWidgets) {
+// GTK 4 names a widget nothing names by its class; names of the same form that an app gives stay.
+TEST(AtspiTextsTests, OnlyTheToolkitsClassNamesAreTakenForTypeNames) {
     struct Case {
         std::string name;
         bool typeName;
     };
     const std::vector<Case> cases{
-        {"GtkMenuButton", true}, {"AdwGizmo", true},    {"GtkImage", true},    {"Gtk4Widget", false},
-        {"Press me", false},     {"OK", false},         {"iPhone", false},     {"Tab", false},
-        {"Gtk", false},          {"Gtk Button", false}, {"GtkButton…", false}, {"", false},
+        {"GtkMenuButton", true},
+        {"AdwGizmo", true},
+        {"GtkImage", true},
+        {"AdwHeaderBar", true},
+        {"Gtk4Widget", false},
+        {"Press me", false},
+        {"OK", false},
+        {"iPhone", false},
+        {"Tab", false},
+        {"Gtk", false},
+        {"Gtk Button", false},
+        {"GtkButton…", false},
+        {"", false},
+        {"YouTube", false},
+        {"GitHub", false},
+        {"PayPal", false},
+        {"WhatsApp", false},
+        {"DarkMode", false},
+        {"NamesWindow", false},
+        {"Gtkfoo", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(AtspiTexts::hasTypeNameForm(c.name), c.typeName) << c.name;
+        EXPECT_EQ(AtspiTexts::isToolkitTypeName(c.name), c.typeName) << c.name;
 }
 
 } // namespace

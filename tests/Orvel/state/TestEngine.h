@@ -126,6 +126,10 @@ class TestEngine : public EngineFacade {
         languageSwitches.withLock([&](auto& switches) { switches.push_back(code); });
         return m_system.setLanguage(app, code);
     }
+    void askState(const TranslatableApp& app) const override {
+        ++stateRequests;
+        m_system.askState(app);
+    }
 
     // Shared with the checks handed out, which may outlive the engine on a worker.
     std::shared_ptr<CheckGate> checks = std::make_shared<CheckGate>();
@@ -147,6 +151,8 @@ class TestEngine : public EngineFacade {
     bool captureHangs = false;
     mutable std::atomic<bool> captureStopped = false;
     mutable std::atomic<int> captures = 0;
+    // How many times the running copies were asked for their state.
+    mutable std::atomic<int> stateRequests = 0;
     mutable std::atomic<bool> visitedScreens = false;
     mutable Locked<std::vector<std::optional<std::string>>> languageSwitches;
 

@@ -41,10 +41,10 @@ TEST_F(WorkspaceRunTest, CaptureMergesWhatItSawOrShowsWhyNot) {
         std::optional<Workspace::Problem> expectedProblem;
         bool captures;
         ContextMap expectedContext;
-        // Screens the capture read only in part.
-        std::vector<std::string> partial = {};
-        bool appQuit = false;
+        // Screens the capture read only in part, with why.
+        std::vector<ContextCapture::PartialScreen> partial = {};
     };
+    using ContextCapture::Shortfall;
     const CaptureError noAnswer = CaptureError::noAnswer();
     // What was known of a screen read only in part stays beside what was read of it.
     ContextMap mergedInPart;
@@ -63,31 +63,38 @@ TEST_F(WorkspaceRunTest, CaptureMergesWhatItSawOrShowsWhyNot) {
          nullptr,
          Workspace::Problem::failed(
              "These screens were read only in part, because the app answered too slowly "
-             "or showed more than one read takes in: Settings, Menu bar. What was read "
-             "is kept; capture again to read them whole."),
+             "or showed more than one read takes in: Settings, Menu bar. Capture again to read them "
+             "whole. What was read is kept."),
          true,
          mergedInPart,
-         {"Settings", "Menu bar"}},
+         {{"Settings", Shortfall::slow}, {"Menu bar", Shortfall::slow}}},
         {"the app quit during the capture",
          true,
          true,
          nullptr,
          Workspace::Problem::failed("The app is not running, so these screens could not be read whole: "
-                                    "Settings. What was read is kept; open the app and capture again to "
-                                    "read them."),
+                                    "Settings. Open the app and capture again to read them. What was read "
+                                    "is kept."),
          true,
          mergedInPart,
-         {"Settings"},
-         true},
-        {"the app quit once every screen was read",
+         {{"Settings", Shortfall::appQuit}}},
+        {"each screen not read whole, with its own cause",
          true,
          true,
          nullptr,
-         std::nullopt,
+         Workspace::Problem::failed(
+             "The app restarted during the capture, so these screens could not be read whole: Settings, "
+             "About. Capture again to read them. The app's accessibility connection went away, so these "
+             "screens could not be read whole: Menu bar. Quit the app, open it again, then capture again "
+             "to read them. These screens were read only in part, because the app answered too slowly or "
+             "showed more than one read takes in: Main Window. Capture again to read them whole. What was "
+             "read is kept."),
          true,
-         merged,
-         {},
-         true},
+         mergedInPart,
+         {{"Main Window", Shortfall::slow},
+          {"Menu bar", Shortfall::connectionLost},
+          {"Settings", Shortfall::appRestarted},
+          {"About", Shortfall::appRestarted}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,7 +105,6 @@ TEST_F(WorkspaceRunTest, CaptureMergesWhatItSawOrShowsWhyNot) {
         engine.captureError = c.error;
         engine.captureResult.map = captured;
         engine.captureResult.partial = c.partial;
-        engine.captureResult.appQuit = c.appQuit;
         auto workspace = openGerman(app);
         int capturingChanges = 0;
         QObject::connect(workspace.get(), &Workspace::capturingChanged, [&] { ++capturingChanges; });

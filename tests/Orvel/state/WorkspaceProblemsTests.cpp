@@ -311,9 +311,9 @@ TEST_F(WorkspaceProblemsTest, LiveOnlyWhileTheRunningAppShowsExactlyTheChosenLan
         {"the second of two running copies shows it", "de", true, "de", 2, runningPid + 1, true},
         {"left behind by a third copy that quit", "de", true, "de", 2, runningPid + 2, false},
     };
-    const auto workspace = openWith();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const auto workspace = openWith();
         platform.running = std::vector<std::filesystem::path>(static_cast<std::size_t>(c.copies),
                                                               workspace->app().bundleURL);
         workspace->selectLanguage(c.chosen);
@@ -366,6 +366,74 @@ TEST_F(WorkspaceProblemsTest, LiveEndsWhenTheAppQuitsAndComesBackWhenItRunsAgain
     processes.launchOrQuit();
     testing::processPendingEvents();
     EXPECT_FALSE(workspace->isLive());
+}
+
+// Each running copy shows its own language, and the state file holds the last writer's: when that copy
+// quits, the pill follows what the others show, asking them for their states when it does not know.
+TEST_F(WorkspaceProblemsTest, LiveFollowsEveryRunningCopy) {
+    using Shown = std::pair<std::int32_t, std::string>;
+    struct Case {
+        const char* name;
+        std::string chosen;
+        int copies;
+        // States read before the last copy (the writer) published, and the writer's own.
+        std::vector<Shown> earlier;
+        Shown writer;
+        // The states that come in after the writer quit.
+        std::vector<Shown> answers;
+        int asks;
+        bool live;
+    };
+    const std::int32_t first = platform.firstProcessID;
+    const std::vector<Case> cases{
+        {"the other copy's state was read before", "fr", 2, {{first, "fr"}}, {first + 1, "fr"}, {}, 0, true},
+        {"the other copy is asked for its state", "fr", 2, {}, {first + 1, "fr"}, {{first, "fr"}}, 1, true},
+        {"a copy that never answers", "fr", 2, {}, {first + 1, "fr"}, {}, 1, false},
+        {"copies in German and English stay",
+         "fr",
+         3,
+         {{first, "de"}},
+         {first + 2, "fr"},
+         {{first + 1, "en"}},
+         1,
+         false},
+        {"a copy in the chosen German stays",
+         "de",
+         3,
+         {{first, "de"}},
+         {first + 2, "fr"},
+         {{first + 1, "en"}},
+         1,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto workspace = openWith();
+        platform.running = std::vector<std::filesystem::path>(static_cast<std::size_t>(c.copies),
+                                                              workspace->app().bundleURL);
+        workspace->selectLanguage(c.chosen);
+        auto publish = [&](const Shown& shown) {
+            AppState state;
+            state.pid = shown.first;
+            state.language = shown.second;
+            workspace->setAppState(state);
+        };
+        for (const Shown& shown : c.earlier)
+            publish(shown);
+        publish(c.writer);
+        const int asked = engine.stateRequests;
+        // The writer, the last copy, quits.
+        platform.running.pop_back();
+        processes.launchOrQuit();
+        testing::processPendingEvents();
+        for (const Shown& shown : c.answers)
+            publish(shown);
+        // Copies that do not answer are not asked again and again.
+        processes.launchOrQuit();
+        testing::processPendingEvents();
+        EXPECT_EQ(engine.stateRequests - asked, c.asks);
+        EXPECT_EQ(workspace->isLive(), c.live);
+    }
 }
 
 // Rows that change while the problems are checked, from a copy made before them, are counted as they

@@ -61,6 +61,61 @@ TEST_F(AXReaderTests, WindowsOfAnAbsentOrWindowlessProcessAreEmpty) {
     EXPECT_TRUE(AXReader::windows(m_platform, pid, 5000).empty());
 }
 
+// An element whose first read makes the app leave the accessibility bus, as an app does that quits, or
+// whose connection breaks, while it is read.
+class LeavingElement : public FakeAXElement {
+  public:
+    explicit LeavingElement(const FakeAXPlatform& platform) : m_platform(platform) {}
+    std::optional<AXValue> attribute(const std::string& name) const override {
+        m_platform.created.back()->lostRead = true;
+        return FakeAXElement::attribute(name);
+    }
+
+  private:
+    const FakeAXPlatform& m_platform;
+};
+
+TEST_F(AXReaderTests, AReadSaysWhenTheAppIsNotOrNoLongerOnTheBus) {
+    struct Case {
+        std::string name;
+        bool onBus;
+        // The window (0 or 1) whose read makes the app leave the bus; none: it stays.
+        std::optional<int> leavesAt;
+        std::size_t windows;
+        std::optional<std::size_t> cutFrom;
+        bool missing;
+        bool gone;
+    };
+    const std::vector<Case> cases{
+        {"an app that stays on the bus", true, std::nullopt, 2, std::nullopt, false, false},
+        {"an app not on the bus", false, std::nullopt, 0, 0, true, false},
+        {"an app that leaves while its second window is read", true, 1, 2, 1, false, true},
+        {"an app that leaves while its first window is read", true, 0, 2, 0, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeAXPlatform platform;
+        std::vector<FakeAXElement*> windows;
+        for (int i = 0; i < 2; ++i) {
+            FakeAXElement* window = i == c.leavesAt
+                                        ? platform.adopt(std::make_unique<LeavingElement>(platform))
+                                        : &platform.element();
+            window->attributes["AXRole"] = std::string("AXWindow");
+            windows.push_back(window);
+        }
+        if (c.onBus)
+            FakeAXPlatform::setChildren(platform.applications[pid], windows, "AXWindows");
+        AXReader::ReadOutcome outcome;
+        EXPECT_EQ(AXReader::windows(platform, pid, 5000, {}, &outcome).size(), c.windows);
+        EXPECT_EQ(outcome.cutFrom, c.cutFrom);
+        EXPECT_EQ(outcome.appMissing, c.missing);
+        EXPECT_EQ(outcome.appGone, c.gone);
+        AXReader::ReadOutcome menuOutcome;
+        AXReader::menuBar(platform, pid, 3000, {}, &menuOutcome);
+        EXPECT_EQ(menuOutcome.appMissing, !c.onBus);
+    }
+}
+
 TEST_F(AXReaderTests, StringAttributesFollowTheValueRules) {
     FakeAXElement& element = m_platform.element("AXStaticText");
     element.attributes["AXTitle"] = std::string();

@@ -15,6 +15,13 @@
 #include "tests/support/ScratchFolder.h"
 
 namespace orvel {
+
+namespace ContextCapture {
+void PrintTo(const PartialScreen& screen, std::ostream* out) {
+    *out << screen.name << " (" << static_cast<int>(screen.cause) << ")";
+}
+} // namespace ContextCapture
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -51,18 +58,22 @@ class Scenario {
         m_platform.running.push_back(bundle);
         m_companion.emplace(m_bus, m_clock, AppLink{m_app, m_services});
         m_companion->answer = [this](const Notification& command) { return answer(command); };
+        m_accessibility.applications[firstPid];
         showWindows(firstPid, {window("Main", {text("Open"), text("Unclaimed words")})});
     }
     ~Scenario() { OrvelPaths::setHomeOverride(std::nullopt); }
     Scenario(const Scenario&) = delete;
     Scenario& operator=(const Scenario&) = delete;
 
-    // The app's windows from now on.
+    // The app's windows from now on, when it is on the accessibility bus.
     void showWindows(pid_t pid, const std::vector<AXNode>& windows) {
+        auto application = m_accessibility.applications.find(pid);
+        if (application == m_accessibility.applications.end())
+            return;
         std::vector<FakeAXElement*> elements;
         for (const AXNode& tree : windows)
             elements.push_back(&m_accessibility.build(tree));
-        FakeAXPlatform::setChildren(m_accessibility.applications[pid], elements, "AXWindows");
+        FakeAXPlatform::setChildren(application->second, elements, "AXWindows");
     }
 
     // A companion that turns markers on and off, opens screens and says hello, each with its own state.
@@ -127,6 +138,18 @@ class Scenario {
   private:
     AppState m_state;
 };
+
+// From the arrival of the command that names `screen` (or of the command `screen` itself) on, the app
+// changes as `change` says.
+void changesAt(Scenario& s, const std::string& screen, std::function<void(Scenario&)> change) {
+    s.m_companion->answer = [&s, screen, change,
+                             answer = s.m_companion->answer](const Notification& command) {
+        auto state = answer(command);
+        if (command.userInfo.value("screen", "") == screen || command.userInfo.value("command", "") == screen)
+            change(s);
+        return state;
+    };
+}
 
 std::string command(const std::string& name, const std::string& extra = "") {
     return R"({"command":")" + name + "\"" + extra + "}";
@@ -226,6 +249,7 @@ TEST(ContextCaptureTests, ARunningCopyElsewhereIsCapturedWhenItIsTranslatable) {
         Scenario scenario;
         scenario.m_platform.running = {c.runningBundle(scenario)};
         scenario.m_platform.firstProcessID = 700;
+        scenario.m_accessibility.applications[700];
         scenario.showWindows(700, {window("Elsewhere", {text("Open")})});
         EXPECT_EQ(scenario.capture().screens, Texts{"Elsewhere"});
     }
@@ -287,23 +311,46 @@ TEST(ContextCaptureTests, ARunThatReadNoWindowSaysWhy) {
         "The app answered, but its windows show nothing to accessibility: it was probably "
         "opened before accessibility was turned on. Quit the app, open it again, then "
         "capture again.";
+    const std::string noWindow =
+        "The app answered, but it shows no window to accessibility. Open one of its windows, then capture "
+        "again.";
     const auto nothing = [](Scenario&) {};
     const std::vector<Case> cases{
-        {"no window anywhere", true, {}, {}, nothing, CaptureError::Kind::noAccessibilityTree, noTree},
+        {"no window anywhere", true, {}, {}, nothing, CaptureError::Kind::noWindow, noWindow},
         {"windows without elements on every screen",
          true,
          {bare},
          {{"prefs", {bare}}, {"more", {bare}}},
          nothing,
-         CaptureError::Kind::noAccessibilityTree,
-         noTree},
+         CaptureError::Kind::emptyWindows,
+         "The app answered, but its windows hold no element that accessibility can read. Capture again "
+         "once they show their contents."},
         {"no window at the start and no screens visited",
          false,
          {},
          {{"prefs", {window("P", {text("Open")})}}},
          nothing,
-         CaptureError::Kind::noAccessibilityTree,
-         noTree},
+         CaptureError::Kind::noWindow,
+         noWindow},
+        {"the accessibility connection went away before anything was read",
+         true,
+         {bare},
+         {},
+         [](Scenario& s) {
+             changesAt(s, "show", [](Scenario& t) { t.m_accessibility.applications.clear(); });
+         },
+         CaptureError::Kind::connectionLost,
+         "The app's accessibility connection went away during the capture. Quit the app, open it again, "
+         "then capture again."},
+        {"the app restarted after answering the probe",
+         true,
+         {},
+         {},
+         [](Scenario& s) {
+             changesAt(s, "probe", [](Scenario& t) { t.m_platform.firstProcessID = firstPid + 1; });
+         },
+         CaptureError::Kind::restarted,
+         "The app restarted during the capture. Capture again once it has opened."},
         {"the process is not on the accessibility bus",
          true,
          {},
@@ -349,30 +396,53 @@ TEST(ContextCaptureTests, ARunThatReadNoWindowSaysWhy) {
         ASSERT_GE(commands.size(), 2u);
         EXPECT_EQ(commands.back(), command("probe", R"(,"on":false)"));
         // An app that quit is not asked for its state.
-        if (!scenario.m_platform.running.empty()) {
+        if (c.kind != CaptureError::Kind::notRunning && c.kind != CaptureError::Kind::restarted) {
             EXPECT_EQ(commands[commands.size() - 2], command("hello"));
         }
     }
 }
 
-// An app that quits is noticed within about a second whatever the run waits for: with nothing read the
-// run fails as for an app that does not run; otherwise what was read is kept and the screens it could not
-// read are named.
+// An app that quits is noticed within about a second whatever the run waits for, and at once by a read
+// that finds it gone: with nothing read the run fails as for an app that does not run; otherwise what was
+// read is kept and every screen it could not read is named.
 TEST(ContextCaptureTests, AnAppThatQuitsDuringTheRunIsNoticedAtOnce) {
+    using ContextCapture::Shortfall;
     struct Case {
         std::string name;
-        // The command at whose arrival the app quits, and the screen it names.
+        // The command after which the app quits, the screen it names, and how long after it arrived.
         std::string quitsAt;
         std::string screen;
+        std::chrono::milliseconds after;
         std::optional<CaptureError::Kind> failure;
-        Texts partial;
+        std::vector<ContextCapture::PartialScreen> partial;
         Texts places;
     };
+    // In the last moment before the screen's read, later than the last look at the process.
+    const std::chrono::milliseconds lastMoment = ContextCapture::screenPause - 100ms;
     const std::vector<Case> cases{
-        {"killed before it turns its markers on", "probe", "", CaptureError::Kind::notRunning, {}, {}},
-        {"quits while its texts settle", "refresh", "", CaptureError::Kind::notRunning, {}, {}},
-        {"quits as its first screen opens", "show", "prefs", std::nullopt, {"Preferences", "More"}, {"Open"}},
-        {"quits as its second screen opens", "show", "more", std::nullopt, {"More"}, {"Open", "Save"}},
+        {"killed before it turns its markers on", "probe", "", 0ms, CaptureError::Kind::notRunning, {}, {}},
+        {"quits while its texts settle", "refresh", "", 0ms, CaptureError::Kind::notRunning, {}, {}},
+        {"quits as its first screen opens",
+         "show",
+         "prefs",
+         0ms,
+         std::nullopt,
+         {{"Preferences", Shortfall::appQuit}, {"More", Shortfall::appQuit}},
+         {"Open"}},
+        {"quits as its second screen opens",
+         "show",
+         "more",
+         0ms,
+         std::nullopt,
+         {{"More", Shortfall::appQuit}},
+         {"Open", "Save"}},
+        {"quits just before its last screen is read",
+         "show",
+         "more",
+         lastMoment,
+         std::nullopt,
+         {{"More", Shortfall::appQuit}},
+         {"Open", "Save"}},
     };
     const std::chrono::milliseconds soon = ContextCapture::processWatchInterval * 3;
     for (const Case& c : cases) {
@@ -381,19 +451,30 @@ TEST(ContextCaptureTests, AnAppThatQuitsDuringTheRunIsNoticedAtOnce) {
         scenario.probeAnswer->screens = {{"prefs", "Preferences"}, {"more", "More"}};
         scenario.screenWindows["prefs"] = {window("Prefs window", {text("Save")})};
         scenario.screenWindows["more"] = {window("More window", {text("Print")})};
+        std::optional<Date> commandAt;
         std::optional<Date> quitAt;
+        // Its windows are gone with it, and so is its place on the accessibility bus.
+        auto quit = [&] {
+            quitAt = scenario.m_clock.now();
+            scenario.m_platform.running.clear();
+            scenario.m_accessibility.applications.erase(firstPid);
+        };
         scenario.m_companion->answer = [&,
                                         answer = scenario.m_companion->answer](const Notification& command) {
-            if (!quitAt && command.userInfo.value("command", "") == c.quitsAt &&
+            if (!commandAt && command.userInfo.value("command", "") == c.quitsAt &&
                 command.userInfo.value("screen", "") == c.screen) {
-                quitAt = scenario.m_clock.now();
-                scenario.m_platform.running.clear();
-                // Its windows are gone with it.
-                scenario.showWindows(firstPid, {});
-                scenario.m_accessibility.applications[firstPid].cutRead = true;
-                return std::optional<AppState>();
+                commandAt = scenario.m_clock.now();
+                if (c.after == 0ms) {
+                    quit();
+                    return std::optional<AppState>();
+                }
             }
-            return answer(command);
+            return quitAt ? std::optional<AppState>() : answer(command);
+        };
+        scenario.m_clock.onPause = [&, publish = scenario.m_clock.onPause] {
+            publish();
+            if (commandAt && !quitAt && scenario.m_clock.now() - *commandAt >= c.after)
+                quit();
         };
         std::optional<ContextCapture::Result> result;
         try {
@@ -408,7 +489,6 @@ TEST(ContextCaptureTests, AnAppThatQuitsDuringTheRunIsNoticedAtOnce) {
         EXPECT_EQ(scenario.commands().back(), command("probe", R"(,"on":false)"));
         if (!result)
             continue;
-        EXPECT_TRUE(result->appQuit);
         EXPECT_EQ(result->partial, c.partial);
         Texts found;
         for (const auto& [stringID, list] : result->map.occurrences)
@@ -418,12 +498,13 @@ TEST(ContextCaptureTests, AnAppThatQuitsDuringTheRunIsNoticedAtOnce) {
 }
 
 // What a cut read found is kept, and the result names the screens it read only in part, as the map
-// names them.
+// names them, each with why.
 TEST(ContextCaptureTests, ScreensReadOnlyInPartAreNamed) {
+    using ContextCapture::Shortfall;
     struct Case {
         std::string name;
         std::function<void(Scenario&)> setup;
-        Texts partial;
+        std::vector<ContextCapture::PartialScreen> partial;
     };
     auto manyTexts = [](int count) {
         std::vector<AXNode> out;
@@ -443,6 +524,9 @@ TEST(ContextCaptureTests, ScreensReadOnlyInPartAreNamed) {
             };
         };
     };
+    auto from = [](const std::string& screen, std::function<void(Scenario&)> change) {
+        return [screen, change](Scenario& s) { changesAt(s, screen, change); };
+    };
     const std::vector<Case> cases{
         {"everything read whole", [](Scenario&) {}, {}},
         {"a window larger than the node budget",
@@ -451,7 +535,7 @@ TEST(ContextCaptureTests, ScreensReadOnlyInPartAreNamed) {
                            {window("Main", {text("Open")}),
                             window(Markers::encode(1) + "Big", manyTexts(ContextCapture::windowNodeLimit))});
          },
-         {"Print"}},
+         {{"Print", Shortfall::slow}}},
         {"a window that exactly fills the budget",
          [&](Scenario& s) {
              s.showWindows(firstPid, {window("Main", manyTexts(ContextCapture::windowNodeLimit - 1))});
@@ -466,15 +550,34 @@ TEST(ContextCaptureTests, ScreensReadOnlyInPartAreNamed) {
              s.m_accessibility.applications[firstPid].attributes["AXMenuBar"] =
                  FakeAXPlatform::ref(s.m_accessibility.build(bar));
          },
-         {"Menu bar"}},
-        {"a visited screen the app stops answering on", stallsOn("prefs"), {"Preferences"}},
+         {{"Menu bar", Shortfall::slow}}},
+        {"a visited screen the app stops answering on",
+         stallsOn("prefs"),
+         {{"Preferences", Shortfall::slow}}},
+        {"the app's accessibility connection drops",
+         from("prefs", [](Scenario& s) { s.m_accessibility.applications.clear(); }),
+         {{"Preferences", Shortfall::connectionLost}, {"More", Shortfall::connectionLost}}},
+        {"the app's connection drops during a screen's read",
+         from("prefs", [](Scenario& s) { s.m_accessibility.applications[firstPid].lostRead = true; }),
+         {{"Preferences", Shortfall::connectionLost}, {"More", Shortfall::connectionLost}}},
+        {"the app restarts under a new process id",
+         from("prefs",
+              [](Scenario& s) {
+                  s.m_platform.firstProcessID = firstPid + 1;
+                  s.m_accessibility.applications.clear();
+              }),
+         {{"Preferences", Shortfall::appRestarted}, {"More", Shortfall::appRestarted}}},
+        {"the app lists its windows no more",
+         from("prefs", [](Scenario& s) { s.showWindows(firstPid, {}); }),
+         {{"Preferences", Shortfall::noWindow}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Scenario scenario;
-        scenario.probeAnswer->screens = {{"prefs", "Preferences"}};
+        scenario.probeAnswer->screens = {{"prefs", "Preferences"}, {"more", "More"}};
         scenario.probeAnswer->markers = {{"1", {"Main", "Print"}}};
         scenario.screenWindows["prefs"] = {window("Prefs window", {text("Save")})};
+        scenario.screenWindows["more"] = {window("More window", {text("Open")})};
         c.setup(scenario);
         const ContextCapture::Result result = scenario.capture();
         EXPECT_EQ(result.partial, c.partial);
@@ -574,23 +677,49 @@ TEST(ContextCaptureTests, TheFinalStateGivesMarkersSeenAndTheProjectLanguage) {
     }
 }
 
+// A read that asks for a stop as it reads, as a Quit does while a hung app holds the read.
+class StoppingRead : public FakeAXElement {
+  public:
+    explicit StoppingRead(std::stop_source& stop) : m_stop(stop) {}
+    std::optional<AXValue> attribute(const std::string& name) const override {
+        m_stop.request_stop();
+        return FakeAXElement::attribute(name);
+    }
+
+  private:
+    std::stop_source& m_stop;
+};
+
+// A stopped run sends nothing more but "probe" off, however late the stop comes.
 TEST(ContextCaptureTests, AStopEndsTheRunInItsPausesWithTheMarkersTurnedOff) {
     struct Case {
+        std::string name;
+        // The progress at which the stop is asked for; none: during the last screen's read.
         std::string stopAt;
         Texts commands;
     };
     const std::vector<Case> cases{
-        {"Turning on markers",
+        {"while the texts settle",
+         "Turning on markers",
          {command("probe", R"(,"on":true)"), command("refresh"), command("probe", R"(,"on":false)")}},
-        {"Opening Preferences",
+        {"as a screen is about to open",
+         "Opening Preferences",
+         {command("probe", R"(,"on":true)"), command("refresh"), command("probe", R"(,"on":false)")}},
+        {"during the read of the last screen, which a hung app holds up",
+         "",
          {command("probe", R"(,"on":true)"), command("refresh"), command("show", R"(,"screen":"prefs")"),
           command("probe", R"(,"on":false)")}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.stopAt);
+        SCOPED_TRACE(c.name);
         Scenario scenario;
         scenario.probeAnswer->screens = {{"prefs", "Preferences"}};
         std::stop_source stop;
+        FakeAXElement& stopping = *scenario.m_accessibility.adopt(std::make_unique<StoppingRead>(stop));
+        stopping.attributes["AXRole"] = std::string("AXWindow");
+        changesAt(scenario, "prefs", [&](Scenario& s) {
+            FakeAXPlatform::setChildren(s.m_accessibility.applications[firstPid], {&stopping}, "AXWindows");
+        });
         EXPECT_THROW(ContextCapture::capture(
                          scenario.m_app, true,
                          [&](const std::string& text) {

@@ -23,6 +23,8 @@ class FakeAXElement : public AXElement {
     std::optional<double> messagingTimeout;
     // The read gave up before its end, as a backend does when the app stops answering.
     bool cutRead = false;
+    // The app went from the accessibility bus during the read.
+    bool lostRead = false;
     mutable int reads = 0;
 
     std::optional<AXValue> attribute(const std::string& name) const override {
@@ -36,7 +38,8 @@ class FakeAXElement : public AXElement {
     }
     void setMessagingTimeout(double seconds) override { messagingTimeout = seconds; }
     void setStopToken(std::stop_token) override {}
-    bool cut() const override { return cutRead; }
+    bool cut() const override { return cutRead || lostRead; }
+    bool lost() const override { return lostRead; }
 };
 
 class FakeAXPlatform : public AXPlatform {

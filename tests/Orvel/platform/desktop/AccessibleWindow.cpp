@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -157,6 +158,24 @@ std::unique_ptr<QWidget> tablesWindow(int tables) {
     return window;
 }
 
+// Two long tables with hidden rows: the first hides its second half and is scrolled to its end, the
+// second hides every odd row.
+std::unique_ptr<QWidget> hiddenRowsWindow() {
+    auto window = std::make_unique<QWidget>();
+    window->setWindowTitle(accessibleWindowTitle);
+    auto* layout = new QHBoxLayout(window.get());
+    for (int number = 0; number < 2; ++number) {
+        QTableWidget* rows = namedTable(number, window.get());
+        rows->setFixedSize(190, 180);
+        for (int row = 0; row < tableRows; ++row)
+            rows->setRowHidden(row, number == 0 ? row >= hiddenFrom : row % 2 == 1);
+        layout->addWidget(rows);
+        if (number == 0)
+            rows->scrollToBottom();
+    }
+    return window;
+}
+
 int count(int argc, char** argv, const char* argument) {
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], argument) == 0)
@@ -175,6 +194,17 @@ int runAccessibleWindow(int argc, char** argv) {
     QApplication application(argc, argv);
     const int elements = count(argc, argv, elementCountArgument);
     const int tables = count(argc, argv, tableCountArgument);
+    if (argc > 1 && std::strcmp(argv[1], hiddenRowsArgument) == 0) {
+        const auto window = hiddenRowsWindow();
+        window->show();
+        // A table that is a window of its own, with nothing around it.
+        const std::unique_ptr<QTableWidget> bare(namedTable(2, nullptr));
+        bare->setWindowTitle(secondWindowTitle);
+        bare->resize(300, 200);
+        bare->show();
+        announceReady();
+        return application.exec();
+    }
     if (elements > 0 || tables > 0) {
         const auto window = elements > 0 ? largeWindow(elements) : tablesWindow(tables);
         window->show();

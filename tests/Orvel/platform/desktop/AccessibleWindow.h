@@ -18,6 +18,11 @@ inline constexpr const char* tableCountArgument = "--tables";
 inline constexpr const char* tablesMenuTitle = "Tables menu";
 inline constexpr int tableRows = 600;
 inline constexpr int tableColumns = 5;
+// Shows a window of two tables of tableRows rows instead of the test windows, the first with the rows from
+// hiddenFrom on hidden, scrolled to its end, the second with every odd row hidden; and a third table as a
+// window of its own.
+inline constexpr const char* hiddenRowsArgument = "--hidden-rows";
+inline constexpr int hiddenFrom = 300;
 // The text of a cell of the tables window.
 inline std::string cellText(int table, int row, int column) {
     return "T" + std::to_string(table) + " R" + std::to_string(row) + " C" + std::to_string(column);

@@ -1,6 +1,7 @@
 // A window of a toolkit that marks no element as showing (GTK 4), for the accessibility tests: a label,
 // a button with a tooltip, a stack whose second page is hidden, a label set invisible, an unnamed menu
-// button and icon button, a button labelled "GtkButton" and two tabs. Prints "ready" once
+// button and icon button, a button labelled "GtkButton", an icon button labelled "YouTube", a switch
+// labelled "DarkMode", a label in a frame titled "StartSeite" and two tabs. Prints "ready" once
 // the window is presented and runs until it is ended.
 
 #include <gtk/gtk.h>
@@ -35,6 +36,17 @@ void activate(GtkApplication* application, gpointer) {
     gtk_box_append(GTK_BOX(box), menu);
     gtk_box_append(GTK_BOX(box), gtk_button_new_from_icon_name("list-add-symbolic"));
     gtk_box_append(GTK_BOX(box), gtk_button_new_with_label("GtkButton"));
+    // Names of the same form that the app gives: an icon button and a switch with no other text.
+    GtkWidget* iconButton = gtk_button_new_from_icon_name("go-home-symbolic");
+    gtk_accessible_update_property(GTK_ACCESSIBLE(iconButton), GTK_ACCESSIBLE_PROPERTY_LABEL, "YouTube", -1);
+    gtk_box_append(GTK_BOX(box), iconButton);
+    GtkWidget* toggle = gtk_switch_new();
+    gtk_accessible_update_property(GTK_ACCESSIBLE(toggle), GTK_ACCESSIBLE_PROPERTY_LABEL, "DarkMode", -1);
+    gtk_box_append(GTK_BOX(box), toggle);
+    // A label inside a titled frame.
+    GtkWidget* frame = gtk_frame_new("StartSeite");
+    gtk_frame_set_child(GTK_FRAME(frame), gtk_label_new("Framed text"));
+    gtk_box_append(GTK_BOX(box), frame);
     // Tabs, which the toolkit names "Tab" whatever their labels say.
     GtkWidget* notebook = gtk_notebook_new();
     gtk_notebook_append_page(GTK_NOTEBOOK(notebook), gtk_label_new("General page label"),
