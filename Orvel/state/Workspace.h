@@ -44,6 +44,7 @@
 #include "engine/apps/StringTranslation.h"
 #include "engine/apps/TranslatableApp.h"
 #include "engine/apps/TranslationProject.h"
+#include "engine/apps/UpdateWriter.h"
 #include "engine/capture/ContextMap.h"
 #include "engine/capture/NotificationBus.h"
 #include "engine/capture/Occurrence.h"
@@ -101,6 +102,9 @@ class Workspace : public QObject {
     static constexpr std::chrono::milliseconds notesSaveDelay{500};
     // Edited translations are written back this long after the last edit, so a burst is written once.
     static constexpr std::chrono::milliseconds writeBackDelay{350};
+    // A run's or an update's merged results are written at most this often, as the background updates
+    // write theirs; a kill loses at most what landed since the last write began.
+    static constexpr std::chrono::milliseconds mergedWritesEvery = UpdateWriter::mergedWritesEvery;
 
     // Opens the app: loads its context map, notes, published state, strings, languages and the starting
     // language's project off the main thread and takes them in one step, then chooses the starting
@@ -427,8 +431,11 @@ class Workspace : public QObject {
     void saveNotes() const;
     // Publishes now when a write-back or merged batches are pending.
     void writeBackNow();
-    // Copies, compares and publishes the project once for the batches merged since the last time.
-    void publishMergedBatches();
+    // Whether merged batches wait for the spacing of their writes (mergedWritesEvery).
+    enum class Spacing { kept, ignored };
+    // Copies, compares and publishes the project once for the batches merged since the last time; with
+    // the spacing kept, not before mergedWritesEvery has passed since the last such write.
+    void publishMergedBatches(Spacing spacing = Spacing::kept);
     // Has the batches merged by now published once the main thread has merged those landing with them;
     // after the `last` result only compared, as the run's end writes them.
     void publishMergedSoon(bool last);
@@ -542,9 +549,9 @@ class Workspace : public QObject {
     static std::vector<std::string> splitKeys(std::size_t runs, const std::vector<SourceString>& strings);
     // A copy of the English recorded of `strings` and the app version, made on several threads for a
     // thread that waits.
-    static ProjectDelta::Recorded recordedCopy(const std::optional<std::map<std::string, std::string>>& sourceText,
-                                               const std::optional<std::string>& appVersion,
-                                               const std::vector<SourceString>& strings);
+    static ProjectDelta::Recorded
+    recordedCopy(const std::optional<std::map<std::string, std::string>>& sourceText,
+                 const std::optional<std::string>& appVersion, const std::vector<SourceString>& strings);
     // What a publish of the project of `written` is told: a failure shows and leaves the project to be
     // written again, a language published for the first time is listed.
     ProjectWriter::Done publishDone(std::string written);
@@ -603,6 +610,9 @@ class Workspace : public QObject {
     std::set<std::string> m_autoAttempted;
     // The debounced write-back of edits; made with the first request.
     std::unique_ptr<RestartableTimer> m_writeTask;
+    // Runs from each write of merged batches for mergedWritesEvery; batches merged meanwhile are written
+    // when it runs out. Made with the first such write.
+    std::unique_ptr<RestartableTimer> m_mergedWritesSpaced;
     TaskSlot m_runTask;
     // Runs that may still deliver results, a stopped one included until its worker has ended.
     std::vector<std::shared_ptr<RunRequest>> m_openRuns;

@@ -147,10 +147,8 @@ void Workspace::takeUpdate(RunRequest& request, ProjectDelta step, const std::op
         applyUpdate(std::move(step), *progress, request.language);
     else
         layStep(std::move(step), std::move(writersRecord));
-    // Written like a run's merged batches: the write-back waiting for the person's edits joins it, and
-    // results that land together are copied and written once.
-    if (m_writeTask)
-        m_writeTask->stop();
+    // Written like a run's merged batches: results that land together are copied and written once, at
+    // most once per spacing, with the edits waiting for their write-back.
     if (recorded)
         m_batchPublishPending = true;
     else
