@@ -30,6 +30,7 @@
 #include "Orvel/state/ProjectWriter.h"
 #include "Orvel/state/ProjectWriterChanges.h"
 #include "Orvel/state/Services.h"
+#include "Orvel/state/SlicedProjectCopy.h"
 #include "Orvel/state/StringListIndex.h"
 #include "Orvel/state/TimerFactory.h"
 #include "Orvel/state/WorkspaceCounts.h"
@@ -505,6 +506,9 @@ class Workspace : public QObject {
     // for: whoever follows a run's end (the sidebar's count, the file's readers) finds what it did.
     void endOnceWritten(const std::shared_ptr<RunRequest>& request, std::function<void()> end);
     void updateOnWorker(const std::shared_ptr<RunRequest>& request);
+    // Copies the next slice of the chosen project into `copy`, and has the one after made once the events
+    // that came meanwhile are taken, until the copy is whole.
+    void copySlices(std::shared_ptr<SlicedProjectCopy> copy);
     void updateEnded(const std::shared_ptr<RunRequest>& request, const FailureMap& failures,
                      const std::optional<std::string>& error);
     // Back to idle when the run is still the current one; a newer run or stop() owns the state otherwise.
