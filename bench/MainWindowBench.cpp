@@ -206,7 +206,8 @@ void BM_MainWindowFilterSwitch(benchmark::State& state) {
     window.draw();
 }
 
-// One batch of a run (25 strings, as the run sends them) lands: merged, saved, published and drawn.
+// One batch of a run (25 strings, as the run sends them) lands: merged and drawn, and saved and published
+// with the others of its two seconds.
 void BM_MainWindowMergedBatch(benchmark::State& state) {
     ComposedWindow& window = shownWindow();
     orvel::Workspace& workspace = window.workspace();
