@@ -18,6 +18,7 @@
 #include "bench/ProcessUsage.h"
 #include "bench/SlowModel.h"
 #include "core/FreedMemory.h"
+#include "core/Json.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -30,6 +31,7 @@
 #include <chrono>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -379,16 +381,58 @@ void waitUntilTheRunHasSettled(orvel::Workspace& workspace) {
 }
 
 // What this process holds before a window is made, beyond what the application would: the generated app
-// and its project, the model's server, and whatever earlier measures left (pages the allocator kept,
-// caches), which an application started afresh would not hold. Taken from every figure of memory, so that
-// they are the window's as the application has it (its libraries, fonts and style included): before the
-// first window, the heap of the harness; before each later one, also all the process has grown by since.
+// and its project, the model's server. Taken from every figure of memory, so that they are the window's as
+// the application has it (its libraries, fonts and style included). Sound only for the first window of a
+// process: what earlier measures left (pages the allocator kept) would soak up a later run's allocations,
+// so the measures of a whole run each have a process of their own (measuredInAProcessOfItsOwn).
 double harnessMegabytes() {
     orvel::FreedMemory::release();
-    // What the process held beside the harness's heap as the first window was about to be made: the
-    // libraries and what the application holds before its window.
-    static const double programBase = orvel::bench::residentMegabytes() - orvel::bench::heapMegabytes();
-    return orvel::bench::residentMegabytes() - programBase;
+    return orvel::bench::heapMegabytes();
+}
+
+// Runs the benchmark `name` (its family and arguments) in a process of its own, this program started
+// again for it alone, and reports its counters as this one's; false in that process itself, which
+// measures. The time reported is the other process's whole life, its start included.
+bool measuredInAProcessOfItsOwn(benchmark::State& state, const std::string& name) {
+    if (qEnvironmentVariableIsSet("ORVEL_BENCH_ALONE"))
+        return false;
+    for (auto _ : state) {
+        QProcess alone;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("ORVEL_BENCH_ALONE", "1");
+        alone.setProcessEnvironment(environment);
+        alone.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        alone.start(QString::fromStdString(fs::read_symlink("/proc/self/exe").string()),
+                    {QString::fromStdString("--benchmark_filter=^" + name + "/"), "--benchmark_format=json"});
+        if (!alone.waitForFinished(-1) || alone.exitCode() != 0) {
+            state.SkipWithError("The benchmark's own process failed.");
+            return true;
+        }
+        const orvel::json::Json report =
+            orvel::json::Json::parse(alone.readAllStandardOutput().toStdString(), nullptr, false);
+        if (report.is_discarded() || !report.contains("benchmarks") || report["benchmarks"].empty()) {
+            state.SkipWithError("The benchmark's own process reported nothing.");
+            return true;
+        }
+        const orvel::json::Json& measured = report["benchmarks"].front();
+        if (measured.value("error_occurred", false)) {
+            state.SkipWithError(measured.value("error_message", std::string("failed")).c_str());
+            return true;
+        }
+        static const std::set<std::string> timings{
+            "iterations",       "real_time", "cpu_time",     "repetitions",
+            "repetition_index", "threads",   "family_index", "per_family_instance_index"};
+        for (const auto& [field, value] : measured.items())
+            if (value.is_number() && !timings.contains(field))
+                state.counters[field] = value.get<double>();
+    }
+    return true;
+}
+
+// The family and arguments of a whole-run benchmark, as a filter names it.
+std::string runName(const char* family, const benchmark::State& state) {
+    return std::string(family) + "/" + std::to_string(state.range(0)) + "/" + std::to_string(state.range(1)) +
+           "/" + std::to_string(state.range(2));
 }
 
 // The bytes this process has handed to the system's write calls so far, in megabytes.
@@ -534,6 +578,8 @@ struct SlowModelHome {
 // from the click to the run settled, key terms and the end's checks included. Then Quit during a second
 // run: how long until the window has stopped the run and written what it holds.
 void BM_MainWindowRunAgainstASlowModel(benchmark::State& state) {
+    if (measuredInAProcessOfItsOwn(state, runName("BM_MainWindowRunAgainstASlowModel", state)))
+        return;
     SlowModelHome model(state);
     WindowHome& shared = model.home;
     const orvel::bench::GeneratedApp& generated = model.generated;
@@ -608,6 +654,8 @@ orvel::TranslationProject updatedProject(const orvel::bench::GeneratedApp& gener
 // model, the app as large as the second argument: from the click to the update settled, key terms and
 // the end's checks included.
 void BM_MainWindowTranslateChangesAgainstASlowModel(benchmark::State& state) {
+    if (measuredInAProcessOfItsOwn(state, runName("BM_MainWindowTranslateChangesAgainstASlowModel", state)))
+        return;
     SlowModelHome model(state);
     WindowHome& shared = model.home;
     const int count = static_cast<int>(model.generated.strings.size());

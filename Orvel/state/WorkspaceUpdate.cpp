@@ -37,8 +37,9 @@ void Workspace::updateOnWorker(const std::shared_ptr<RunRequest>& request) {
     const ModelPreferences& preferences = *m_services.preferences;
     QPointer<QObject> guard(this);
     // The update starts from the project as the workspace holds it, edits still waiting for their
-    // write-back included, copied here once the worker is under way, so that the key terms are asked for
-    // while a large project is copied; another language's project as its file holds it.
+    // write-back included, copied a slice at a time between the window's events once the worker is under
+    // way, so that the key terms are asked for while a large project is copied and the window never
+    // waits for the copy; another language's project as its file holds it.
     const bool held = m_project && m_project->language == request->language;
     std::shared_ptr<TranslationUpdater::HeldStart> start;
     std::shared_ptr<SlicedProjectCopy> copied;
