@@ -10,6 +10,7 @@
 #include "Orvel/state/Library.h"
 #include "Orvel/state/MemorySecretStore.h"
 #include "Orvel/state/ModelPreferences.h"
+#include "Orvel/state/PollingProcessWatcher.h"
 #include "Orvel/views/ContentView.h"
 #include "Orvel/views/PlatformServices.h"
 #include "Orvel/views/StepsFooterBar.h"
@@ -17,16 +18,21 @@
 #include "bench/ProcessUsage.h"
 #include "bench/SlowModel.h"
 #include "core/FreedMemory.h"
+#include "core/Json.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QProcess>
 #include <QTimer>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <optional>
+#include <set>
+#include <string>
 #include <thread>
 
 #include <benchmark/benchmark.h>
@@ -93,7 +99,8 @@ struct WindowHome {
                 .timers = timers,
                 .home = home,
                 .engine = engine,
-                .preferences = &preferences};
+                .preferences = &preferences,
+                .processes = &processes};
     }
 
     // First, so that the settings below go into it.
@@ -105,6 +112,8 @@ struct WindowHome {
     orvel::ModelPreferences preferences{defaults, std::make_shared<orvel::MemorySecretStore>(),
                                         [](const std::string&) { return std::nullopt; }};
     StillPlatform platform;
+    // The launches and quits of app bundles, looked for as the application does.
+    orvel::PollingProcessWatcher processes{orvel::AppPlatform::system(), timers};
 };
 
 // The window of the application: library, sidebar and the chosen app's strings screen, drawn into an
@@ -199,7 +208,8 @@ void BM_MainWindowFilterSwitch(benchmark::State& state) {
     window.draw();
 }
 
-// One batch of a run (25 strings, as the run sends them) lands: merged, saved, published and drawn.
+// One batch of a run (25 strings, as the run sends them) lands: merged and drawn, and saved and published
+// with the others of its two seconds.
 void BM_MainWindowMergedBatch(benchmark::State& state) {
     ComposedWindow& window = shownWindow();
     orvel::Workspace& workspace = window.workspace();
@@ -371,12 +381,108 @@ void waitUntilTheRunHasSettled(orvel::Workspace& workspace) {
 }
 
 // What this process holds before a window is made, beyond what the application would: the generated app
-// and its project, the model's server, what earlier measures keep. Taken from every figure of memory, so
-// that they are the window's as the application has it (its libraries, fonts and style included).
+// and its project, the model's server. Taken from every figure of memory, so that they are the window's as
+// the application has it (its libraries, fonts and style included). Sound only for the first window of a
+// process: what earlier measures left (pages the allocator kept) would soak up a later run's allocations,
+// so the measures of a whole run each have a process of their own (measuredInAProcessOfItsOwn).
 double harnessMegabytes() {
     orvel::FreedMemory::release();
     return orvel::bench::heapMegabytes();
 }
+
+// Runs the benchmark `name` (its family and arguments) in a process of its own, this program started
+// again for it alone, and reports its counters as this one's; false in that process itself, which
+// measures. The time reported is the other process's whole life, its start included.
+bool measuredInAProcessOfItsOwn(benchmark::State& state, const std::string& name) {
+    if (qEnvironmentVariableIsSet("ORVEL_BENCH_ALONE"))
+        return false;
+    for (auto _ : state) {
+        QProcess alone;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("ORVEL_BENCH_ALONE", "1");
+        alone.setProcessEnvironment(environment);
+        alone.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        alone.start(QString::fromStdString(fs::read_symlink("/proc/self/exe").string()),
+                    {QString::fromStdString("--benchmark_filter=^" + name + "/"), "--benchmark_format=json"});
+        if (!alone.waitForFinished(-1) || alone.exitCode() != 0) {
+            state.SkipWithError("The benchmark's own process failed.");
+            return true;
+        }
+        const orvel::json::Json report =
+            orvel::json::Json::parse(alone.readAllStandardOutput().toStdString(), nullptr, false);
+        if (report.is_discarded() || !report.contains("benchmarks") || report["benchmarks"].empty()) {
+            state.SkipWithError("The benchmark's own process reported nothing.");
+            return true;
+        }
+        const orvel::json::Json& measured = report["benchmarks"].front();
+        if (measured.value("error_occurred", false)) {
+            state.SkipWithError(measured.value("error_message", std::string("failed")).c_str());
+            return true;
+        }
+        static const std::set<std::string> timings{
+            "iterations",       "real_time", "cpu_time",     "repetitions",
+            "repetition_index", "threads",   "family_index", "per_family_instance_index"};
+        for (const auto& [field, value] : measured.items())
+            if (value.is_number() && !timings.contains(field))
+                state.counters[field] = value.get<double>();
+    }
+    return true;
+}
+
+// The family and arguments of a whole-run benchmark, as a filter names it.
+std::string runName(const char* family, const benchmark::State& state) {
+    return std::string(family) + "/" + std::to_string(state.range(0)) + "/" + std::to_string(state.range(1)) +
+           "/" + std::to_string(state.range(2));
+}
+
+// The bytes this process has handed to the system's write calls so far, in megabytes.
+double writtenMegabytes() {
+    std::ifstream io("/proc/self/io");
+    std::string field;
+    double bytes = 0;
+    while (io >> field >> bytes)
+        if (field == "wchar:")
+            return bytes / (1024 * 1024);
+    return 0;
+}
+
+// An app bundle of the home whose process starts, and quits, every `every` while the measure lasts: as
+// other programs do on a desktop, each start or quit makes the library look at the apps and count their
+// pending updates again.
+class AppStartsAndQuits {
+  public:
+    AppStartsAndQuits(const fs::path& home, std::chrono::seconds every) {
+        if (every.count() == 0)
+            return;
+        const fs::path executable = home / "Applications" / "Other.app" / "Contents" / "MacOS" / "Other";
+        fs::create_directories(executable.parent_path());
+        fs::copy_file("/bin/sleep", executable, fs::copy_options::overwrite_existing);
+        m_timer.setInterval(std::chrono::duration_cast<std::chrono::milliseconds>(every));
+        QObject::connect(&m_timer, &QTimer::timeout, [this, executable] {
+            if (m_process.state() != QProcess::NotRunning) {
+                m_process.kill();
+                m_process.waitForFinished(5000);
+            } else {
+                m_process.start(QString::fromStdString(executable.string()), {"600"});
+                m_process.waitForStarted(5000);
+            }
+            ++changes;
+        });
+        m_timer.start();
+    }
+    ~AppStartsAndQuits() {
+        m_timer.stop();
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+    int changes = 0;
+
+  private:
+    QTimer m_timer;
+    QProcess m_process;
+};
 
 // What a whole run from the window is measured by: its time against the latency bound (the batches the
 // run sent, one after the other at the model's concurrency, and the key-term requests before them), the
@@ -387,16 +493,17 @@ struct RunMeasure {
         settled = orvel::bench::residentMegabytes() - harness;
         orvel::bench::resetPeak();
         processor = orvel::bench::processorSeconds();
+        written = writtenMegabytes();
         clock.start();
         started = ModelRequests::Clock::now();
     }
-    void report(benchmark::State& state, std::chrono::milliseconds answerTime,
-                const ModelRequests& requests) {
+    // `projectFile` is the project the run wrote, whose final size its bytes written are counted in.
+    void report(benchmark::State& state, std::chrono::milliseconds answerTime, const ModelRequests& requests,
+                const fs::path& projectFile) {
         const double ran = static_cast<double>(clock.elapsed()) / 1000;
         const int batches = requests.batches.load();
-        const double bound =
-            std::chrono::duration<double>(answerTime).count() *
-            ((batches + modelLanes - 1) / modelLanes + requests.terms);
+        const double bound = std::chrono::duration<double>(answerTime).count() *
+                             ((batches + modelLanes - 1) / modelLanes + requests.terms);
         const double peak = orvel::bench::peakMegabytes() - harness;
         state.counters["bound s"] = bound;
         state.counters["batches"] = batches;
@@ -413,19 +520,32 @@ struct RunMeasure {
         state.counters["first batch ms"] = sinceStart(requests.firstBatchAt.load());
         state.counters["idle lanes s"] = std::chrono::duration<double>(requests.idleLanes).count();
         state.counters["after last answer ms"] =
-            std::chrono::duration<double, std::milli>(ModelRequests::Clock::now() - requests.lastAnswer).count();
+            std::chrono::duration<double, std::milli>(ModelRequests::Clock::now() - requests.lastAnswer)
+                .count();
         state.counters["longest wait ms"] = static_cast<double>(watch.longestMilliseconds());
         state.counters["longest wait at s"] = watch.longestEndedSeconds();
         state.counters["harness MB"] = harness;
         state.counters["settled MB"] = settled;
         state.counters["peak MB"] = peak;
         state.counters["peak / settled"] = peak / settled;
-        state.counters["cores"] = (orvel::bench::processorSeconds() - processor) / ran;
+        const double busy = orvel::bench::processorSeconds() - processor;
+        state.counters["cores"] = busy / ran;
+        // What the run cost the program apart from the model, per batch it sent: it must not grow with
+        // the app.
+        state.counters["cpu ms / batch"] = batches ? busy * 1000 / batches : 0;
+        // Every byte the run handed to the disk (project file, overlay tables, their records), against
+        // the project file it left: whole-file writes that come as often as batches make this grow with
+        // the app's size.
+        std::error_code error;
+        const double file = static_cast<double>(fs::file_size(projectFile, error)) / (1024 * 1024);
+        state.counters["written MB"] = writtenMegabytes() - written;
+        state.counters["written / file"] = error || file == 0 ? 0 : (writtenMegabytes() - written) / file;
     }
 
     double harness = 0;
     double settled = 0;
     double processor = 0;
+    double written = 0;
     QElapsedTimer clock;
     ModelRequests::Clock::time_point started;
     StallWatch watch;
@@ -458,6 +578,8 @@ struct SlowModelHome {
 // from the click to the run settled, key terms and the end's checks included. Then Quit during a second
 // run: how long until the window has stopped the run and written what it holds.
 void BM_MainWindowRunAgainstASlowModel(benchmark::State& state) {
+    if (measuredInAProcessOfItsOwn(state, runName("BM_MainWindowRunAgainstASlowModel", state)))
+        return;
     SlowModelHome model(state);
     WindowHome& shared = model.home;
     const orvel::bench::GeneratedApp& generated = model.generated;
@@ -471,9 +593,12 @@ void BM_MainWindowRunAgainstASlowModel(benchmark::State& state) {
         state.ResumeTiming();
 
         RunMeasure measure(harness);
+        AppStartsAndQuits others(shared.home, std::chrono::seconds(state.range(2)));
         workspace.translate(false);
         waitUntilTheRunHasSettled(workspace);
-        measure.report(state, model.answerTime, model.requests);
+        measure.report(state, model.answerTime, model.requests,
+                       orvel::TranslationProject::fileURL(shared.engine.app, "de"));
+        state.counters["app starts and quits"] = others.changes;
         if (workspace.project()->translations.size() == generated.project.translations.size()) {
             state.SkipWithError("The run translated nothing.");
             break;
@@ -529,6 +654,8 @@ orvel::TranslationProject updatedProject(const orvel::bench::GeneratedApp& gener
 // model, the app as large as the second argument: from the click to the update settled, key terms and
 // the end's checks included.
 void BM_MainWindowTranslateChangesAgainstASlowModel(benchmark::State& state) {
+    if (measuredInAProcessOfItsOwn(state, runName("BM_MainWindowTranslateChangesAgainstASlowModel", state)))
+        return;
     SlowModelHome model(state);
     WindowHome& shared = model.home;
     const int count = static_cast<int>(model.generated.strings.size());
@@ -544,9 +671,12 @@ void BM_MainWindowTranslateChangesAgainstASlowModel(benchmark::State& state) {
         state.ResumeTiming();
 
         RunMeasure measure(harness);
+        AppStartsAndQuits others(shared.home, std::chrono::seconds(state.range(2)));
         workspace.updateTranslations();
         waitUntilTheRunHasSettled(workspace);
-        measure.report(state, model.answerTime, model.requests);
+        measure.report(state, model.answerTime, model.requests,
+                       orvel::TranslationProject::fileURL(shared.engine.app, "de"));
+        state.counters["app starts and quits"] = others.changes;
         state.counters["changes"] = changed;
         state.counters["left after"] = static_cast<double>(workspace.changes().toTranslate().size());
         if (changed == 0 || workspace.progress()) {
@@ -570,18 +700,23 @@ BENCHMARK(BM_MainWindowMergedBatch)->Unit(benchmark::kMillisecond)->UseRealTime(
 BENCHMARK(BM_MainWindowRunProgress)->Unit(benchmark::kMicrosecond)->UseRealTime();
 // One run of about a thousand batches at 50,000 strings: the answer time of the issue's measurements,
 // 200 ms; and the same at 20,000 strings, where the memory a run needs beside the window shows whether
-// it grows faster than the window.
+// it grows faster than the window. The third argument starts or quits another app's process every that
+// many seconds during the run (0: none), as a desktop does; at 100,000 strings with it too.
 BENCHMARK(BM_MainWindowRunAgainstASlowModel)
-    ->Args({200, orvel::bench::stringCount})
-    ->Args({200, 20'000})
+    ->Args({200, orvel::bench::stringCount, 0})
+    ->Args({200, 20'000, 0})
+    ->Args({200, orvel::bench::stringCount, 15})
+    ->Args({200, 20'000, 15})
+    ->Args({200, 100'000, 15})
     ->Unit(benchmark::kSecond)
     ->UseRealTime()
     ->Iterations(1);
 // The update the issue measured: 2,942 changed strings at the same answer time; and its share of an app
 // of 20,000 strings.
 BENCHMARK(BM_MainWindowTranslateChangesAgainstASlowModel)
-    ->Args({200, orvel::bench::stringCount})
-    ->Args({200, 20'000})
+    ->Args({200, orvel::bench::stringCount, 0})
+    ->Args({200, 20'000, 0})
+    ->Args({200, orvel::bench::stringCount, 15})
     ->Unit(benchmark::kSecond)
     ->UseRealTime()
     ->Iterations(1);

@@ -25,8 +25,8 @@ struct Item {
     int count = 0;
 };
 
-// By project file, the counts of projects an open workspace holds as they were last written, taken
-// instead of reading the file: at a large app's run's end the workspace has just compared its project, and
+// By project file, the counts of projects an open workspace holds, as it holds them, taken instead of
+// reading the file: the workspace has compared its project already, its run may be writing the file, and
 // a second copy decoded from the file would double what the process holds.
 using KnownCounts = std::map<std::filesystem::path, LoadedFiles::Count>;
 

@@ -183,16 +183,27 @@ void Library::countAfterRun(Workspace* workspace) {
         return;
     m_countsAfterRuns.erase(workspace);
     BackgroundUpdates::KnownCounts known;
-    const std::optional<TranslationProject>& project = workspace->project();
-    // What the disk refused is counted as the file holds it.
-    if (project && !holdsUnsaved(workspace->app().bundleIdentifier, project->language)) {
-        // As the measure counts a project that recorded no English and holds no translation: not at all.
-        LoadedFiles::Count count;
-        if (project->sourceText || !project->translations.empty())
-            count = static_cast<int>(workspace->changes().toTranslate().size());
-        known.emplace(TranslationProject::fileURL(workspace->app(), project->language), count);
-    }
+    addShownCount(*workspace, known);
     measurePending(workspace->app(), std::move(known));
+}
+
+BackgroundUpdates::KnownCounts Library::shownCounts() const {
+    BackgroundUpdates::KnownCounts known;
+    for (const auto& [_, workspace] : m_workspaces)
+        addShownCount(*workspace, known);
+    return known;
+}
+
+void Library::addShownCount(const Workspace& workspace, BackgroundUpdates::KnownCounts& known) const {
+    const std::optional<TranslationProject>& project = workspace.project();
+    // What the disk refused is counted as the file holds it.
+    if (!project || holdsUnsaved(workspace.app().bundleIdentifier, project->language))
+        return;
+    // As the measure counts a project that recorded no English and holds no translation: not at all.
+    LoadedFiles::Count count;
+    if (project->sourceText || !project->translations.empty())
+        count = static_cast<int>(workspace.changes().toTranslate().size());
+    known.emplace(TranslationProject::fileURL(workspace.app(), project->language), count);
 }
 
 void Library::applyLink() {

@@ -22,6 +22,7 @@
 #include "Orvel/state/BackgroundUpdates.h"
 #include "Orvel/state/ProcessWatcher.h"
 #include "Orvel/state/ProjectHandover.h"
+#include "Orvel/state/SerialQueue.h"
 #include "Orvel/state/Services.h"
 #include "Orvel/state/Workspace.h"
 #include "engine/apps/TranslatableApp.h"
@@ -113,6 +114,12 @@ class Library : public QObject {
     // Counts the workspace's app again once its run has ended and its changes hold for the project as
     // the run left it.
     void countAfterRun(Workspace* workspace);
+    // By project file, the counts of the projects the open workspaces show, as they hold them: a count
+    // never reads a file a workspace holds in memory and writes while a run goes on.
+    BackgroundUpdates::KnownCounts shownCounts() const;
+    // Adds the count of the project `workspace` shows, unless the disk refused its last write (then
+    // it is counted as the file holds it).
+    void addShownCount(const Workspace& workspace, BackgroundUpdates::KnownCounts& known) const;
     void runUpdates(const Items& items, Done done);
     void updateNext(std::shared_ptr<Items> queue, std::size_t next, Done done);
     void updatesEnded(Done done);
@@ -149,6 +156,9 @@ class Library : public QObject {
     std::set<const Workspace*> m_countsAfterRuns;
     // Asks the workers still running to end when the library goes.
     std::stop_source m_stop;
+    // The counts are made one at a time, so that no two decode the same project file at once however
+    // often apps start and quit.
+    SerialQueue m_measures{this, AtTheEnd::leftBehind};
     ProcessWatcher::Subscription m_launches;
 };
 

@@ -4,7 +4,7 @@
 
 namespace orvel {
 
-SerialQueue::SerialQueue(QObject* receiver) : m_receiver(receiver) {}
+SerialQueue::SerialQueue(QObject* receiver, AtTheEnd atTheEnd) : m_receiver(receiver), m_atTheEnd(atTheEnd) {}
 
 void SerialQueue::enqueue(Job job) {
     {
@@ -15,10 +15,13 @@ void SerialQueue::enqueue(Job job) {
         m_pending->draining = true;
     }
     // One worker at a time empties the queue; the next enqueue after it stops starts another.
-    runInBackground(m_receiver, [pending = m_pending, receiver = QPointer<QObject>(m_receiver)] {
-        drain(pending, receiver);
-        return std::function<void()>();
-    });
+    runInBackground(
+        m_receiver,
+        [pending = m_pending, receiver = QPointer<QObject>(m_receiver)] {
+            drain(pending, receiver);
+            return std::function<void()>();
+        },
+        m_atTheEnd);
 }
 
 void SerialQueue::drain(const std::shared_ptr<Pending>& pending, const QPointer<QObject>& receiver) {

@@ -11,14 +11,17 @@
 #include <memory>
 #include <mutex>
 
+#include "Orvel/state/WorkerPool.h"
+
 namespace orvel {
 
 class SerialQueue {
   public:
     using Job = std::function<std::function<void()>()>;
 
-    // `receiver` is a main-thread object, and the queue is made on the main thread.
-    explicit SerialQueue(QObject* receiver);
+    // `receiver` is a main-thread object, and the queue is made on the main thread. Jobs that only read
+    // are left behind at the end of the program.
+    explicit SerialQueue(QObject* receiver, AtTheEnd atTheEnd = AtTheEnd::awaited);
 
     // Runs `job` after every job enqueued before it has finished.
     void enqueue(Job job);
@@ -33,6 +36,7 @@ class SerialQueue {
     static void drain(const std::shared_ptr<Pending>& pending, const QPointer<QObject>& receiver);
 
     QObject* m_receiver;
+    AtTheEnd m_atTheEnd;
     std::shared_ptr<Pending> m_pending = std::make_shared<Pending>();
 };
 

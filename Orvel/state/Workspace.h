@@ -30,6 +30,7 @@
 #include "Orvel/state/ProjectWriter.h"
 #include "Orvel/state/ProjectWriterChanges.h"
 #include "Orvel/state/Services.h"
+#include "Orvel/state/SlicedProjectCopy.h"
 #include "Orvel/state/StringListIndex.h"
 #include "Orvel/state/TimerFactory.h"
 #include "Orvel/state/WorkspaceCounts.h"
@@ -44,6 +45,7 @@
 #include "engine/apps/StringTranslation.h"
 #include "engine/apps/TranslatableApp.h"
 #include "engine/apps/TranslationProject.h"
+#include "engine/apps/UpdateWriter.h"
 #include "engine/capture/ContextMap.h"
 #include "engine/capture/NotificationBus.h"
 #include "engine/capture/Occurrence.h"
@@ -101,6 +103,9 @@ class Workspace : public QObject {
     static constexpr std::chrono::milliseconds notesSaveDelay{500};
     // Edited translations are written back this long after the last edit, so a burst is written once.
     static constexpr std::chrono::milliseconds writeBackDelay{350};
+    // A run's or an update's merged results are written at most this often, as the background updates
+    // write theirs; a kill loses at most what landed since the last write began.
+    static constexpr std::chrono::milliseconds mergedWritesEvery = UpdateWriter::mergedWritesEvery;
 
     // Opens the app: loads its context map, notes, published state, strings, languages and the starting
     // language's project off the main thread and takes them in one step, then chooses the starting
@@ -429,8 +434,11 @@ class Workspace : public QObject {
     void saveNotes() const;
     // Publishes now when a write-back or merged batches are pending.
     void writeBackNow();
-    // Copies, compares and publishes the project once for the batches merged since the last time.
-    void publishMergedBatches();
+    // Whether merged batches wait for the spacing of their writes (mergedWritesEvery).
+    enum class Spacing { kept, ignored };
+    // Copies, compares and publishes the project once for the batches merged since the last time; with
+    // the spacing kept, not before mergedWritesEvery has passed since the last such write.
+    void publishMergedBatches(Spacing spacing = Spacing::kept);
     // Has the batches merged by now published once the main thread has merged those landing with them;
     // after the `last` result only compared, as the run's end writes them.
     void publishMergedSoon(bool last);
@@ -500,6 +508,9 @@ class Workspace : public QObject {
     // for: whoever follows a run's end (the sidebar's count, the file's readers) finds what it did.
     void endOnceWritten(const std::shared_ptr<RunRequest>& request, std::function<void()> end);
     void updateOnWorker(const std::shared_ptr<RunRequest>& request);
+    // Copies the next slice of the chosen project into `copy`, and has the one after made once the events
+    // that came meanwhile are taken, until the copy is whole.
+    void copySlices(std::shared_ptr<SlicedProjectCopy> copy);
     void updateEnded(const std::shared_ptr<RunRequest>& request, const FailureMap& failures,
                      const std::optional<std::string>& error);
     // Back to idle when the run is still the current one; a newer run or stop() owns the state otherwise.
@@ -605,6 +616,9 @@ class Workspace : public QObject {
     std::set<std::string> m_autoAttempted;
     // The debounced write-back of edits; made with the first request.
     std::unique_ptr<RestartableTimer> m_writeTask;
+    // Runs from each write of merged batches for mergedWritesEvery; batches merged meanwhile are written
+    // when it runs out. Made with the first such write.
+    std::unique_ptr<RestartableTimer> m_mergedWritesSpaced;
     TaskSlot m_runTask;
     // Runs that may still deliver results, a stopped one included until its worker has ended.
     std::vector<std::shared_ptr<RunRequest>> m_openRuns;

@@ -228,9 +228,7 @@ void Workspace::applyBatch(const Translations& batch, const Progress& progress, 
     if (!m_project || m_project->language != language)
         return;
     mergeTranslations(batch);
-    // The batch is published now, edits waiting for the write-back with it.
-    if (m_writeTask)
-        m_writeTask->stop();
+    // An edit waiting for its write-back keeps its pause: the batch's write may wait longer.
     publishMergedSoon(isLastResult(progress));
 }
 
@@ -248,12 +246,23 @@ void Workspace::publishMergedSoon(bool last) {
     });
 }
 
-void Workspace::publishMergedBatches() {
-    if (!std::exchange(m_batchPublishPending, false) || !m_project)
+void Workspace::publishMergedBatches(Spacing spacing) {
+    if (!m_batchPublishPending || !m_project) {
+        m_batchPublishPending = false;
         return;
+    }
+    // Written once the spacing runs out, with everything merged until then.
+    if (spacing == Spacing::kept && m_mergedWritesSpaced && m_mergedWritesSpaced->isActive())
+        return;
+    m_batchPublishPending = false;
     compareMergedBatches();
-    // A large project's writes rest between each other: batches keep arriving, and each write holds all
-    // that came before.
+    // The write holds the edits waiting for their write-back too.
+    if (m_writeTask)
+        m_writeTask->stop();
+    if (!m_mergedWritesSpaced)
+        m_mergedWritesSpaced = m_services.timers.makeTimer([this] { publishMergedBatches(); });
+    m_mergedWritesSpaced->start(mergedWritesEvery);
+    // A large project's writes also rest between each other when one takes longer than the spacing.
     publish(ProjectWriter::Pace::afterRest);
 }
 

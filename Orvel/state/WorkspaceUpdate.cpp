@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "Orvel/state/ModelPreferences.h"
+#include "Orvel/state/SlicedProjectCopy.h"
 #include "Orvel/state/Workspace.h"
 #include "core/Cancellation.h"
 
@@ -36,14 +37,17 @@ void Workspace::updateOnWorker(const std::shared_ptr<RunRequest>& request) {
     const ModelPreferences& preferences = *m_services.preferences;
     QPointer<QObject> guard(this);
     // The update starts from the project as the workspace holds it, edits still waiting for their
-    // write-back included, copied here once the worker is under way, so that the key terms are asked for
-    // while a large project is copied; another language's project as its file holds it.
+    // write-back included, copied a slice at a time between the window's events once the worker is under
+    // way, so that the key terms are asked for while a large project is copied and the window never
+    // waits for the copy; another language's project as its file holds it.
     const bool held = m_project && m_project->language == request->language;
     std::shared_ptr<TranslationUpdater::HeldStart> start;
-    std::promise<TranslationProject> copied;
-    if (held)
+    std::shared_ptr<SlicedProjectCopy> copied;
+    if (held) {
+        copied = std::make_shared<SlicedProjectCopy>(*m_project);
         start = std::make_shared<TranslationUpdater::HeldStart>(TranslationUpdater::HeldStart{
-            m_project->language, m_project->style, m_project->terms, copied.get_future()});
+            m_project->language, m_project->style, m_project->terms, copied->copy()});
+    }
     // The changes shown are the comparison of that project with these strings while nothing since waits
     // to be compared: the update takes them instead of comparing the whole project again before it can
     // ask for its key terms.
@@ -90,14 +94,21 @@ void Workspace::updateOnWorker(const std::shared_ptr<RunRequest>& request) {
                 };
             }
         });
-    if (held) {
-        // The copy was made for the update alone, which takes it over instead of copying it again.
-        try {
-            copied.set_value(std::move(*projectSnapshot()));
-        } catch (...) {
-            copied.set_exception(std::current_exception());
-        }
+    // The copy is made for the update alone, which takes it over instead of copying it again.
+    if (held)
+        copySlices(std::move(copied));
+}
+
+void Workspace::copySlices(std::shared_ptr<SlicedProjectCopy> copy) {
+    // Another language chosen, or the project dropped, before the copy was whole.
+    if (!m_project || m_project->language != copy->language()) {
+        copy->abandon("The project was closed before its update could start.");
+        return;
     }
+    if (copy->copySlice(*m_project))
+        return;
+    // The next slice after the events that came meanwhile.
+    onMainThread(this, [this, copy = std::move(copy)]() mutable { copySlices(std::move(copy)); });
 }
 
 void Workspace::applyUpdate(ProjectDelta step, const Progress& progress, const std::string& language) {
@@ -147,10 +158,8 @@ void Workspace::takeUpdate(RunRequest& request, ProjectDelta step, const std::op
         applyUpdate(std::move(step), *progress, request.language);
     else
         layStep(std::move(step), std::move(writersRecord));
-    // Written like a run's merged batches: the write-back waiting for the person's edits joins it, and
-    // results that land together are copied and written once.
-    if (m_writeTask)
-        m_writeTask->stop();
+    // Written like a run's merged batches: results that land together are copied and written once, at
+    // most once per spacing, with the edits waiting for their write-back.
     if (recorded)
         m_batchPublishPending = true;
     else

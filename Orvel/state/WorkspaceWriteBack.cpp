@@ -58,9 +58,10 @@ std::shared_ptr<TranslationProject> Workspace::projectSnapshot() {
     return copy;
 }
 
-ProjectDelta::Recorded Workspace::recordedCopy(const std::optional<std::map<std::string, std::string>>& sourceText,
-                                               const std::optional<std::string>& appVersion,
-                                               const std::vector<SourceString>& strings) {
+ProjectDelta::Recorded
+Workspace::recordedCopy(const std::optional<std::map<std::string, std::string>>& sourceText,
+                        const std::optional<std::string>& appVersion,
+                        const std::vector<SourceString>& strings) {
     ProjectDelta::Recorded copy{std::nullopt, appVersion};
     if (sourceText)
         copy.sourceText = parallelCopy(*sourceText, splitKeys(sourceText->size() / copiedInRuns, strings));
@@ -106,13 +107,13 @@ void Workspace::writeChosen(ProjectWriter::Pace pace, ProjectWriter::Done done, 
             write.update = m_unwritten.take(
                 *m_project, [this] { return projectSnapshot(); }, keepCopy && m_translating);
             if (endOf && !write.update->keep)
-                write.update->written = [this, guard = QPointer<QObject>(this), endOf,
-                                         told = m_unwritten.told()](
-                                            std::shared_ptr<const TranslationProject> written) {
-                    onMainThread(guard, [this, endOf, written = std::move(written), told]() mutable {
-                        checkWhatTheEndWrites(*endOf, std::move(written), told);
-                    });
-                };
+                write.update->written =
+                    [this, guard = QPointer<QObject>(this), endOf,
+                     told = m_unwritten.told()](std::shared_ptr<const TranslationProject> written) {
+                        onMainThread(guard, [this, endOf, written = std::move(written), told]() mutable {
+                            checkWhatTheEndWrites(*endOf, std::move(written), told);
+                        });
+                    };
             return write;
         },
         std::move(done), pace);
@@ -190,7 +191,7 @@ void Workspace::keepUnsavedAside() {
 }
 
 void Workspace::writeBackNow() {
-    publishMergedBatches();
+    publishMergedBatches(Spacing::ignored);
     const bool waiting = m_writeTask && m_writeTask->isActive();
     if (waiting) {
         m_writeTask->stop();

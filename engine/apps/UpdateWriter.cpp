@@ -6,7 +6,11 @@ namespace orvel {
 
 UpdateWriter::UpdateWriter(const TranslatableApp& app, const std::vector<SourceString>& strings,
                            Handover handover)
-    : m_app(app), m_strings(strings), m_handover(std::move(handover)) {}
+    : m_app(app), m_strings(strings), m_handover(std::move(handover)), m_spaced(mergedWritesEvery, [this] {
+          std::lock_guard guard(m_writing);
+          // Read under the writing lock, so that it holds every merge before it.
+          publishQuietly(m_merged->project());
+      }) {}
 
 void UpdateWriter::saveAndPublish(const TranslationProject& project) const {
     project.save(m_app);
@@ -54,16 +58,19 @@ void UpdateWriter::mergeQuietly(ProjectStore& store,
         m_handover(ProjectDelta::merged(translations), progress);
         return;
     }
-    publishQuietly(store.project());
+    m_merged = &store;
+    m_spaced.changed();
 }
 
 void UpdateWriter::writeLatestQuietly(const ProjectStore& store) {
+    m_spaced.stop();
     std::lock_guard guard(m_writing);
     if (!m_handover)
         publishQuietly(store.project());
 }
 
 void UpdateWriter::writeLatest(const ProjectStore& store, ProjectDelta step) {
+    m_spaced.stop();
     std::lock_guard guard(m_writing);
     // Read under the writing lock: a copy taken earlier may already be older than the last one written.
     if (m_handover)

@@ -409,7 +409,8 @@ TEST_F(LibraryTest, AScanOvertakenByANewerOneIsDropped) {
     }
 }
 
-TEST_F(LibraryTest, ACountOfAnOlderListIsDropped) {
+// Counts are made one at a time: the count of a newer list waits for the older one's and is what stays.
+TEST_F(LibraryTest, ACountOfAnOlderListNeverReplacesANewerOne) {
     engine.scriptedStrings = fiveStrings();
     const TranslatableApp removed = app("com.example.Removed", "1", "Removed");
     const TranslatableApp installed = app("com.example.Installed", "1", "Installed");
@@ -422,7 +423,8 @@ TEST_F(LibraryTest, ACountOfAnOlderListIsDropped) {
     ASSERT_TRUE(testing::processUntil([&] { return library->apps() == std::vector{removed}; }));
     engine.install({installed});
     library->refresh();
-    ASSERT_TRUE(testing::processUntil([&] { return !library->pending().empty(); }));
+    ASSERT_TRUE(testing::processUntil([&] { return library->apps() == std::vector{installed}; }));
+    EXPECT_TRUE(library->pending().empty());
     engine.releaseHeld();
     settle();
 
@@ -564,6 +566,45 @@ TEST_F(LibraryTest, EditsTheOldPlaceCouldNotWriteGoWithTheAppToItsNewPlace) {
 
 namespace orvel {
 namespace {
+
+// A count after a launch or quit takes the project an open workspace shows as the workspace holds it,
+// not as its file does (a run may be writing it); the app's other projects are read from their files.
+TEST_F(LibraryTest, ACountTakesTheProjectAWorkspaceShowsFromTheWorkspace) {
+    struct Case {
+        const char* name;
+        // Keys the German file holds once the workspace is open, behind its back.
+        std::vector<std::string> fileAfterOpening;
+        bool workspaceOpen;
+        int expectPending;
+    };
+    const std::vector<Case> cases{
+        {"the workspace's project, not the file's", {"a", "b", "c", "d", "e"}, true, 3 + 2},
+        {"without a workspace, the file", {"a", "b", "c", "d", "e"}, false, 0 + 2},
+    };
+    engine.scriptedStrings = fiveStrings();
+    preferences.setAutoUpdate(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TranslatableApp notes = bundle("com.example.Notes", "1", "Notes", fiveStringsCatalog());
+        writeTranslated(notes, "de", {"a", "b"});
+        writeTranslated(notes, "fr", {"a", "b", "c"});
+        defaults.set("language." + notes.bundleIdentifier, std::string("de"));
+        engine.install({notes});
+        auto library = makeLibrary();
+        settle();
+        if (c.workspaceOpen) {
+            library->workspace(notes);
+            settle();
+        }
+        writeTranslated(notes, "de", c.fileAfterOpening);
+
+        rescan();
+
+        EXPECT_EQ(library->pending(), (Library::Pending{{notes.bundleIdentifier, c.expectPending}}));
+        library.reset();
+        settle();
+    }
+}
 
 TEST_F(LibraryTest, TheEndOfAWorkspacesRunOrUpdateCountsItsAppAgain) {
     struct Case {

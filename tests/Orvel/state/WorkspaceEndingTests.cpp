@@ -65,6 +65,9 @@ TEST_F(WorkspaceEndingTest, WhatEndsAfterTheQuitShowsNothing) {
             return engine.model->held() && workspace->project()->translations.size() == 2u + 2 * c.holdAfter;
         }));
         processPendingEvents();
+        // The merged results have had their spaced write.
+        timers.advance(Workspace::mergedWritesEvery);
+        processPendingEvents();
         int problems = 0;
         QObject::connect(workspace.get(), &Workspace::problemChanged, [&] { ++problems; });
         std::optional<FullDisk> disk;

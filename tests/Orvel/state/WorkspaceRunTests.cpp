@@ -17,6 +17,7 @@
 #include "core/FileCalls.h"
 #include "core/FileStamp.h"
 #include "tests/Orvel/state/WorkspaceRunFixture.h"
+#include "tests/support/RecordingFileCalls.h"
 
 namespace orvel::testing {
 namespace {
@@ -178,6 +179,74 @@ TEST_F(WorkspaceRunTest, BatchesLandAndArePublishedWhileTheRunGoesOn) {
     EXPECT_FALSE(workspace->progress());
     EXPECT_FALSE(workspace->problem());
     EXPECT_EQ(workspace->changes().toTranslate().size(), 0u);
+}
+
+// A model that answers at once: its results are written at most once per spacing, each on disk once the
+// spacing after it ran out, and an edit of the person's meanwhile after its own pause.
+TEST_F(WorkspaceRunTest, AFastModelsResultsAreWrittenOncePerSpacingAndOnDiskWhenItRunsOut) {
+    using std::chrono::milliseconds;
+    struct Case {
+        const char* name;
+        bool edit;
+        // Project file writes once the first four batches landed, after the edit's pause, and after
+        // the spacing.
+        int writesLanded;
+        int writesAfterPause;
+        int writesAfterSpacing;
+    };
+    const std::vector<Case> cases{
+        {"batches alone", false, 1, 1, 2},
+        {"an edit between them", true, 1, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(scratch.path() / "home");
+        engine.model = std::make_shared<ScriptedModel>();
+        const TranslatableApp app = appWith({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"});
+        auto workspace = openGerman(app);
+        RecordingFileCalls calls;
+        const auto projectWrites = [&] {
+            return std::count(calls.calls().begin(), calls.calls().end(), "rename de.json");
+        };
+        const auto stored = [&] { return TranslationProject::load(app, "de").translations; };
+        const auto landed = [&](int batches) {
+            engine.model->holdAfter(batches);
+            return processUntil([&] {
+                return engine.model->held() &&
+                       workspace->project()->translations.size() == static_cast<std::size_t>(2 * batches);
+            });
+        };
+        engine.model->holdAfter(1);
+        workspace->translate(false);
+        ASSERT_TRUE(landed(1));
+        processPendingEvents();
+        ASSERT_TRUE(landed(4));
+        processPendingEvents();
+        EXPECT_EQ(projectWrites(), c.writesLanded);
+        EXPECT_EQ(stored().size(), 2u);
+
+        // A batch that lands after the edit leaves it its pause.
+        if (c.edit) {
+            workspace->setText("Meins", id("a"));
+            ASSERT_TRUE(landed(5));
+        }
+        timers.advance(Workspace::writeBackDelay);
+        processPendingEvents();
+        EXPECT_EQ(projectWrites(), c.writesAfterPause);
+        EXPECT_EQ(stored().at(id("a")).text, c.edit ? "Meins" : "de:Text a");
+
+        timers.advance(Workspace::mergedWritesEvery - Workspace::writeBackDelay - milliseconds(1));
+        processPendingEvents();
+        EXPECT_EQ(projectWrites(), c.writesAfterPause);
+        timers.advance(milliseconds(1));
+        // A write that kept its core long enough busy rests before the next.
+        EXPECT_TRUE(processUntil([&] { return projectWrites() == c.writesAfterSpacing; }));
+        EXPECT_EQ(stored().size(), c.edit ? 10u : 8u);
+
+        engine.model->release();
+        waitForEnd(*workspace);
+        EXPECT_EQ(stored().size(), 12u);
+    }
 }
 
 // After each batch the changes are what comparing the whole project gives: followed row by row where

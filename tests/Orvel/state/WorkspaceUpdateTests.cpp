@@ -142,6 +142,37 @@ TEST_F(WorkspaceUpdateTest, TheChangesAndCountsFollowEveryResultOfTheUpdate) {
     }
 }
 
+// A project larger than a slice is copied for the update across several turns of the main thread: the
+// update starts from all of it, and an edit made before the copy is whole stands.
+TEST_F(WorkspaceUpdateTest, ALargeProjectIsCopiedForTheUpdateASliceAtATime) {
+    constexpr int count = 2 * static_cast<int>(SlicedProjectCopy::entriesPerSlice) + 10;
+    std::vector<std::string> keys;
+    for (int i = 0; i < count; ++i)
+        keys.push_back("k" + std::to_string(10000 + i));
+    const std::vector<std::string> translatedKeys(keys.begin(), keys.end() - 10);
+    const TranslatableApp app = updatedApp(keys, translatedKeys);
+    auto workspace = open(app);
+    processPendingEvents();
+    ASSERT_EQ(workspace->changes().toTranslate().size(), 10u);
+
+    workspace->updateTranslations();
+    // In the last slice of the translations, not yet copied.
+    workspace->setText("Meins", id(keys[count - 20]));
+    waitForEnd(*workspace);
+    timers.advance(Workspace::writeBackDelay);
+    processPendingEvents();
+
+    for (const TranslationProject& project : {*workspace->project(), TranslationProject::load(app, "de")}) {
+        ASSERT_EQ(project.translations.size(), static_cast<std::size_t>(count));
+        EXPECT_EQ(project.translations.at(id(keys.front())).text, "de " + keys.front());
+        EXPECT_EQ(project.translations.at(id(keys[count - 11])).text, "de " + keys[count - 11]);
+        EXPECT_EQ(project.translations.at(id(keys[count - 20])).text, "Meins");
+        EXPECT_EQ(project.translations.at(id(keys.back())).text, "de:Text " + keys.back());
+    }
+    EXPECT_EQ(workspace->changes().toTranslate().size(), 0u);
+    EXPECT_EQ(engine.model->calls().back().ids.size(), 10u);
+}
+
 TEST_F(WorkspaceUpdateTest, StartsByItselfOncePerLanguageAndAppVersion) {
     preferences.setAutoUpdate(true);
     // The new string keeps failing, so the changes stay for every step below.

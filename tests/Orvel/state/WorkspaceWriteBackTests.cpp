@@ -246,19 +246,24 @@ TEST_F(WorkspaceWriteBackTest, BatchesThatLandTogetherAreWrittenOnceAndNeverLeft
     }
 }
 
-// Batches merged while the last ones are still being written are written once that write ends, joined
-// into one write. (A flush or the workspace's end waits for the write under way, which a held write
-// never ends; that they write waiting batches at once is the table above.)
-TEST_F(WorkspaceWriteBackTest, BatchesMergedDuringAWriteAreWrittenOnceItEnds) {
+// Batches merged while the last ones are being written, or soon after, are written once, when the
+// spacing of the merged writes runs out, however fast they came. (A flush or the workspace's end waits
+// for the write under way, which a held write never ends; that they write waiting batches at once is the
+// table above.)
+TEST_F(WorkspaceWriteBackTest, BatchesMergedWithinTheSpacingAreWrittenOnceItRunsOut) {
+    using std::chrono::milliseconds;
     struct Case {
         const char* name;
         int batchesDuringTheWrite;
+        int batchesAfterIt;
         int writes;
     };
     const std::vector<Case> cases{
-        {"none", 0, 1},
-        {"one", 1, 2},
-        {"three", 3, 2},
+        {"none", 0, 0, 1},
+        {"one during the write", 1, 0, 2},
+        {"three during the write", 3, 0, 2},
+        {"two after the write", 0, 2, 2},
+        {"one during and two after", 1, 2, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -278,11 +283,8 @@ TEST_F(WorkspaceWriteBackTest, BatchesMergedDuringAWriteAreWrittenOnceItEnds) {
                 then();
             }
         };
-        // A write that kept a core busy is followed by a rest before the next paced one: the writes the
-        // case expects are waited for, not taken to be due at once.
-        const auto release = [&] {
-            while (!held.empty() ||
-                   (writes < c.writes && testing::processUntil([&] { return !held.empty(); }))) {
+        const auto releaseHeld = [&] {
+            while (!held.empty()) {
                 auto work = std::move(held.front());
                 held.erase(held.begin());
                 if (std::function<void()> then = work())
@@ -293,18 +295,33 @@ TEST_F(WorkspaceWriteBackTest, BatchesMergedDuringAWriteAreWrittenOnceItEnds) {
         auto workspace = std::make_unique<Workspace>(app, heldServices);
         holding = true;
         const std::vector<std::string> keys{"Open", "Close", "Save", "Quit"};
-        workspace->applyBatch({{SourceString::id("Main", keys[0]), testing::translated("de 0")}}, {}, "de");
-        testing::processPendingEvents();
-        ASSERT_EQ(held.size(), 1u);
-        for (int i = 1; i <= c.batchesDuringTheWrite; ++i) {
-            const std::string id = SourceString::id("Main", keys[static_cast<std::size_t>(i)]);
-            workspace->applyBatch({{id, testing::translated("de " + std::to_string(i))}}, {}, "de");
+        int merged = 0;
+        const auto mergeOne = [&] {
+            const std::string id = SourceString::id("Main", keys[static_cast<std::size_t>(merged)]);
+            workspace->applyBatch({{id, testing::translated("de " + std::to_string(merged++))}}, {}, "de");
             testing::processPendingEvents();
+        };
+        mergeOne();
+        ASSERT_EQ(held.size(), 1u);
+        for (int i = 0; i < c.batchesDuringTheWrite; ++i)
+            mergeOne();
+        releaseHeld();
+        for (int i = 0; i < c.batchesAfterIt; ++i)
+            mergeOne();
+        // Nothing more is written until the spacing runs out, then everything merged at once.
+        timers.advance(Workspace::mergedWritesEvery - milliseconds(1));
+        testing::processPendingEvents();
+        EXPECT_EQ(writes, 1);
+        timers.advance(milliseconds(1));
+        // A write that kept a core busy is followed by a rest before the next paced one: the write the
+        // case expects is waited for, not taken to be due at once.
+        if (c.writes > 1) {
+            EXPECT_TRUE(testing::processUntil([&] { return !held.empty(); }));
         }
-        release();
+        releaseHeld();
         EXPECT_EQ(writes, c.writes);
         const TranslationProject stored = TranslationProject::load(app, "de");
-        for (int i = 0; i <= c.batchesDuringTheWrite; ++i)
+        for (int i = 0; i < merged; ++i)
             EXPECT_TRUE(
                 stored.translations.contains(SourceString::id("Main", keys[static_cast<std::size_t>(i)])))
                 << keys[static_cast<std::size_t>(i)];

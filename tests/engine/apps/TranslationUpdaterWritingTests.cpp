@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "core/Cancellation.h"
 #include "engine/apps/ProjectDelta.h"
 #include "tests/engine/apps/UpdaterFixture.h"
+#include "tests/support/RecordingFileCalls.h"
 
 namespace orvel::testing {
 namespace {
@@ -98,6 +100,34 @@ TEST_F(UpdaterWritingTest, MergedResultsStayOnDisk) {
         EXPECT_TRUE(fs::exists(overlay() / "language.json"));
         // The English is recorded only when the run went through.
         EXPECT_EQ(after.sourceText->size(), c.failAfter ? 0u : 16u);
+    }
+}
+
+// Without a caller to report to, the merged results of a model that answers at once are written once
+// the spacing allows (the first at once, the rest with the end), not once per batch; the end leaves all
+// of them on disk.
+TEST_F(UpdaterWritingTest, ResultsNobodyIsToldOfAreWrittenSpaced) {
+    struct Case {
+        std::string name;
+        bool parallel;
+    };
+    const std::vector<Case> cases{{"one batch after the other", false}, {"eight batches at once", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        everythingNew(sixteenStrings());
+        model = {};
+        model.batchSize = 2;
+        model.parallel = c.parallel;
+        RecordingFileCalls calls;
+
+        update();
+
+        // The update's first save, its key terms, at most one spaced write of the results, the end.
+        const auto projectWrites = std::count(calls.calls().begin(), calls.calls().end(), "rename de.json");
+        EXPECT_GE(projectWrites, 3);
+        EXPECT_LE(projectWrites, 4);
+        EXPECT_EQ(stored().translations.size(), 16u);
+        EXPECT_EQ(published("Main").size(), 16u);
     }
 }
 
