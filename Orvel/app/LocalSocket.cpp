@@ -77,10 +77,7 @@ Descriptor connectNow(const std::string& path, bool* listening) {
         *listening = false;
     if (!address || !socket.valid())
         return {};
-    int result;
-    do
-        result = ::connect(socket.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address);
-    while (result != 0 && errno == EINTR);
+    const int result = ::connect(socket.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address);
     // A listener whose queue is full refuses the connection with EAGAIN: unlike a network socket's, this
     // one is then not connected, nor will it be.
     if (listening)
