@@ -31,7 +31,7 @@ CURLM* newHandle() {
 
 CurlConnections::Lease::~Lease() {
     if (m_handle)
-        m_owner->giveBack(m_handle, m_connection);
+        m_owner->giveBack({m_handle, m_connection, m_multiplexed});
 }
 
 CurlConnections::Lease CurlConnections::lease() {
@@ -47,22 +47,22 @@ CurlConnections::Lease CurlConnections::lease() {
             idle = pool->m_idle.back();
             pool->m_idle.pop_back();
         }
-        if (quiet(idle.connection))
+        if (idle.multiplexed || quiet(idle.connection))
             return Lease(*pool, idle.handle);
         curl().multi_cleanup(idle.handle);
     }
     return Lease(*pool, newHandle());
 }
 
-void CurlConnections::giveBack(CURLM* handle, curl_socket_t connection) {
-    if (connection != CURL_SOCKET_BAD) {
+void CurlConnections::giveBack(const Idle& idle) {
+    if (idle.connection != CURL_SOCKET_BAD) {
         std::lock_guard guard(m_lock);
         if (m_idle.size() < mostIdle) {
-            m_idle.push_back({handle, connection});
+            m_idle.push_back(idle);
             return;
         }
     }
-    curl().multi_cleanup(handle);
+    curl().multi_cleanup(idle.handle);
 }
 
 } // namespace orvel

@@ -31,12 +31,18 @@ class CurlConnections {
 
         // The connection the transfer left open for the next (CURLINFO_ACTIVESOCKET, read before the
         // transfer's easy handle leaves the multi handle). A handle given back without one is closed.
-        void keep(curl_socket_t connection) { m_connection = connection; }
+        // `multiplexed`: HTTP/2 or later, whose answers name their request and whose idle connections
+        // carry frames of the protocol's own, which libcurl reads itself.
+        void keep(curl_socket_t connection, bool multiplexed) {
+            m_connection = connection;
+            m_multiplexed = multiplexed;
+        }
 
       private:
         CurlConnections* m_owner;
         CURLM* m_handle;
         curl_socket_t m_connection = CURL_SOCKET_BAD;
+        bool m_multiplexed = false;
     };
 
     // The idle handle given back last (its connection the likeliest to be alive) whose connection holds
@@ -50,9 +56,10 @@ class CurlConnections {
     struct Idle {
         CURLM* handle;
         curl_socket_t connection;
+        bool multiplexed;
     };
 
-    void giveBack(CURLM* handle, curl_socket_t connection);
+    void giveBack(const Idle& idle);
 
     std::mutex m_lock;
     std::vector<Idle> m_idle;

@@ -215,7 +215,9 @@ HttpResponse attempt(const std::string& url, const std::vector<std::string>& hea
             // left open; none (a bad socket) when it closed it.
             curl_socket_t kept = CURL_SOCKET_BAD;
             curl().easy_getinfo(h, CURLINFO_ACTIVESOCKET, &kept);
-            multi.keep(kept);
+            long version = CURL_HTTP_VERSION_NONE;
+            curl().easy_getinfo(h, CURLINFO_HTTP_VERSION, &version);
+            multi.keep(kept, version >= CURL_HTTP_VERSION_2_0);
             long connections = 0;
             curl().easy_getinfo(h, CURLINFO_NUM_CONNECTS, &connections);
             reused = connections == 0;
