@@ -24,8 +24,6 @@
 namespace orvel {
 namespace {
 
-namespace fs = std::filesystem;
-
 // A start of the probe program, read line by line.
 class Start {
   public:
