@@ -70,23 +70,19 @@ bool isSameUser(int descriptor) {
     return peer.uid == ::getuid();
 }
 
-Descriptor connectTo(const std::string& path, Clock::time_point deadline) {
+Descriptor connectNow(const std::string& path, bool* listening) {
     const auto address = addressOf(path);
     Descriptor socket = newSocket();
+    if (listening)
+        *listening = false;
     if (!address || !socket.valid())
         return {};
-    if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0)
-        return socket;
-    // A listener whose queue is full takes the connection later, if at all.
-    if (errno != EAGAIN && errno != EINPROGRESS)
-        return {};
-    if (!waitFor(socket.get(), POLLOUT, deadline))
-        return {};
-    int failure = 0;
-    socklen_t size = sizeof failure;
-    if (::getsockopt(socket.get(), SOL_SOCKET, SO_ERROR, &failure, &size) != 0 || failure != 0)
-        return {};
-    return socket;
+    const int result = ::connect(socket.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address);
+    // A listener whose queue is full refuses the connection with EAGAIN: unlike a network socket's, this
+    // one is then not connected, nor will it be.
+    if (listening)
+        *listening = result == 0 || errno == EAGAIN;
+    return result == 0 ? std::move(socket) : Descriptor();
 }
 
 bool sendAll(int descriptor, std::string_view bytes, Clock::time_point deadline) {
@@ -103,10 +99,6 @@ bool sendAll(int descriptor, std::string_view bytes, Clock::time_point deadline)
         return false;
     }
     return true;
-}
-
-bool waitReadable(int descriptor, Clock::time_point deadline) {
-    return waitFor(descriptor, POLLIN, deadline);
 }
 
 std::string readAvailable(int descriptor, std::size_t limit, bool& ended) {
@@ -139,6 +131,14 @@ Descriptor listenAt(const std::string& path, std::string& error) {
     };
     bool made = socket.valid() && bound();
     if (!made && socket.valid() && errno == EADDRINUSE) {
+        // What an instance that ended without removing its socket left behind is replaced; a socket that
+        // something listens on, however stuck, is left to it.
+        bool listening = false;
+        connectNow(path, &listening);
+        if (listening) {
+            error = "Something else listens at " + path + ".";
+            return {};
+        }
         ::unlink(path.c_str());
         made = bound();
     }

@@ -84,7 +84,9 @@ void MainWindow::buildApplicationMenu() {
     // Ctrl+Q on every desktop: a keyboard scheme that has no key for quitting would leave none.
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     quit->setMenuRole(QAction::QuitRole);
-    connect(quit, &QAction::triggered, qApp, &QApplication::closeAllWindows);
+    // Closing the main window ends the application. Closing every window would stop at the first one
+    // that refuses (an alert whose buttons all act), and leave the application running.
+    connect(quit, &QAction::triggered, this, &QWidget::close);
 }
 
 void MainWindow::restoreGeometryFromDefaults() {

@@ -19,60 +19,48 @@ namespace orvel {
 namespace {
 
 // A folder that exists, is no link, belongs to this user and that nobody else may enter: a socket
-// inside cannot be taken or reached by another user. Made with mode 0700 when missing and `create`.
-bool isPrivateFolder(const QString& folder, bool create) {
-    const QByteArray path = QFile::encodeName(folder);
-    if (create && ::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
-        return false;
+// inside cannot be taken or reached by another user.
+bool isPrivateFolder(const QString& folder) {
     struct stat status {};
-    if (::lstat(path.constData(), &status) != 0)
+    if (::lstat(QFile::encodeName(folder).constData(), &status) != 0)
         return false;
     return S_ISDIR(status.st_mode) && status.st_uid == ::getuid() && (status.st_mode & 0077) == 0;
 }
 
 } // namespace
 
-QString SingleInstance::serverName(const std::filesystem::path& home) {
-    const QByteArray homeKey =
-        QCryptographicHash::hash(QByteArray::fromStdString(home.lexically_normal().string()),
-                                 QCryptographicHash::Sha256)
-            .toHex()
-            .left(16);
-    const QString socket = QStringLiteral("orvel-%1.socket").arg(QString::fromLatin1(homeKey));
-    // The variable itself: Qt's lookup would make up a folder (with a warning) where the session has none.
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && isPrivateFolder(runtime, false))
-        return QDir(runtime).filePath(socket);
-    // Another user can guess this name, so it must be ours before anything is put in it.
-    const QString folder = QDir(QDir::tempPath()).filePath(QStringLiteral("orvel-%1").arg(::getuid()));
-    if (!isPrivateFolder(folder, true))
+QString SingleInstance::instanceFolder(const std::filesystem::path& home) {
+    const QString folder = QString::fromStdString((home / ".local/state/Orvel").lexically_normal().string());
+    const QByteArray path = QFile::encodeName(folder);
+    std::error_code ignored;
+    std::filesystem::create_directories(home / ".local/state", ignored);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
         return {};
-    return QDir(folder).filePath(socket);
+    // The person's own folder, opened wider by hand or by a restore, is closed again.
+    struct stat status {};
+    if (::lstat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::getuid())
+        ::chmod(path.constData(), 0700);
+    return isPrivateFolder(folder) ? folder : QString();
 }
 
-bool SingleInstance::forward(const QString& name, const QStringList& links, int timeoutMs) {
-    if (name.isEmpty())
-        return false;
-    const auto deadline = [timeoutMs] {
-        return LocalSocket::Clock::now() + std::chrono::milliseconds(timeoutMs);
-    };
-    const LocalSocket::Descriptor socket =
-        LocalSocket::connectTo(QFile::encodeName(name).toStdString(), deadline());
-    if (!socket.valid() || !LocalSocket::isSameUser(socket.get()))
-        return false;
-    std::vector<std::string> texts;
-    for (const QString& link : links)
-        texts.push_back(link.toStdString());
-    if (!LocalSocket::sendAll(socket.get(), InstanceMessage::of(texts), deadline()))
-        return false;
-    // Whatever listens must say it took the links; anything else leaves this start to run on its own.
-    const std::string_view expected(acknowledgement);
-    std::string answer;
-    bool ended = false;
-    while (answer.size() < expected.size() && expected.starts_with(answer) && !ended &&
-           LocalSocket::waitReadable(socket.get(), deadline()))
-        answer += LocalSocket::readAvailable(socket.get(), expected.size(), ended);
-    return answer == expected;
+QString SingleInstance::lockFile(const std::filesystem::path& home) {
+    const QString folder = instanceFolder(home);
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("orvel.lock"));
+}
+
+QString SingleInstance::serverName(const std::filesystem::path& home) {
+    // The variable itself: Qt's lookup would make up a folder (with a warning) where the session has none.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && isPrivateFolder(runtime)) {
+        const QByteArray homeKey =
+            QCryptographicHash::hash(QByteArray::fromStdString(home.lexically_normal().string()),
+                                     QCryptographicHash::Sha256)
+                .toHex()
+                .left(16);
+        return QDir(runtime).filePath(QStringLiteral("orvel-%1.socket").arg(QString::fromLatin1(homeKey)));
+    }
+    const QString folder = instanceFolder(home);
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("orvel.socket"));
 }
 
 SingleInstance::SingleInstance(QObject* parent, int connectionTimeoutMs)
@@ -94,8 +82,6 @@ bool SingleInstance::listen(const QString& name) {
         return false;
     }
     std::string error;
-    // A socket of that name was left behind by an instance that ended without removing it, or is held by
-    // something that is not this user's Orvel: nobody took forward()'s links.
     LocalSocket::Descriptor listener = LocalSocket::listenAt(QFile::encodeName(name).toStdString(), error);
     if (!listener.valid()) {
         m_error = QString::fromStdString(error);

@@ -1,6 +1,7 @@
 #pragma once
-// One Orvel per person and home folder: a later start hands its links (orvel://… in its arguments) to
-// the instance that runs, over a local socket only that person can open, and ends.
+// The Orvel that runs for a home folder receives the links of later starts (orvel://… in their
+// arguments) over a local socket only that person can open. Which start runs is settled by the home's
+// lock file (InstanceStart), never by the socket: whatever listens there is never replaced.
 //
 // Wire format: InstanceMessage. The receiver answers acknowledgement and closes; it drops a connection
 // that sends more than maximumMessageBytes, that is not finished within its time-out, or whose peer
@@ -28,22 +29,24 @@ class SingleInstance : public QObject {
     // What the receiver answers once it took the links: only this user's Orvel says it.
     static constexpr const char* acknowledgement = "orvel\n";
 
+    // home/.local/state/Orvel, made with mode 0700 when missing: a folder under the home, which no other
+    // user can have made first. Empty when it cannot be made, or something other than a folder of this
+    // user's that only this user can open (a link, say) holds its name.
+    static QString instanceFolder(const std::filesystem::path& home);
+    // The lock file that the instance for `home` holds while it runs, in instanceFolder(); empty when that
+    // folder cannot be had.
+    static QString lockFile(const std::filesystem::path& home);
     // The socket of the instance for `home`, in a folder that only this user can open: the session's
-    // runtime folder when there is one, else "orvel-<uid>" in the temporary folder, made with mode 0700.
-    // Empty when no such folder can be had (one of another owner, of a wider mode, or a link, holds the
-    // name). Instances for other homes run side by side.
+    // runtime folder when there is one, else instanceFolder(). Empty when neither can be had. Instances
+    // for other homes run side by side.
     static QString serverName(const std::filesystem::path& home);
-
-    // Hands `links` to this user's Orvel listening at `name`; false when none took them: nothing listens,
-    // the listener runs as another user or does not answer as Orvel within `timeoutMs`.
-    static bool forward(const QString& name, const QStringList& links, int timeoutMs = 3000);
 
     explicit SingleInstance(QObject* parent = nullptr, int connectionTimeoutMs = defaultConnectionTimeoutMs);
     // Stops listening and removes the socket.
     ~SingleInstance() override;
 
-    // Starts receiving at `name`, replacing a socket that no instance serves any more. Call after
-    // forward() found no instance. False (with the reason in errorString()) when the socket cannot be made.
+    // Starts receiving at `name`, replacing a socket file that nothing listens on any more. Call while
+    // holding the home's lock. False (with the reason in errorString()) when the socket cannot be made.
     bool listen(const QString& name);
     QString errorString() const;
 

@@ -53,7 +53,7 @@ TranslatorApp::TranslatorApp(Services services, ModelPreferences& preferences, A
     : QObject(parent), m_services(std::move(services)), m_preferences(preferences), m_alerts(alerts),
       m_updater(std::make_unique<PackageUpdater>(alerts, QCoreApplication::applicationVersion())),
       m_mainContent(&mainPlaceholder), m_settingsContent(&settingsPlaceholder) {
-    // Closing the last window is how the menu's Quit ends the application.
+    // Closing the last window ends the application as a Quit does.
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(gui, &QGuiApplication::lastWindowClosed, this, &TranslatorApp::quit);
 }
@@ -78,10 +78,11 @@ MainWindow& TranslatorApp::mainWindow() {
                 &TranslatorApp::installCommandLineTool);
         connect(m_mainWindow.get(), &MainWindow::settingsRequested, this, &TranslatorApp::showSettings);
         // Another window still shown (a window of its own, an alert) would keep the application running
-        // without its main window.
+        // without its main window. Not QCoreApplication::quit(): that only asks every window to close, and
+        // one that refuses (an alert whose buttons all act) would keep the application running.
         connect(m_mainWindow.get(), &MainWindow::closed, this, [this] {
             quit();
-            QCoreApplication::quit();
+            QCoreApplication::exit(0);
         });
         if (const std::optional<BlockedWindowCloses::Atoms> atoms = BlockedWindowCloses::displayAtoms())
             m_blockedCloses = std::make_unique<BlockedWindowCloses>(*m_mainWindow, *atoms);
@@ -137,10 +138,11 @@ void TranslatorApp::quit() {
 
 void TranslatorApp::endSession() {
     end(false);
-    // Closing saves the window's place; quitting also ends an alert's loop.
+    // Closing saves the window's place; ending the loops also ends an alert's, whatever window refused to
+    // close.
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))
         QApplication::closeAllWindows();
-    QCoreApplication::quit();
+    QCoreApplication::exit(0);
 }
 
 void TranslatorApp::flush() {

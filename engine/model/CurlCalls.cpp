@@ -14,6 +14,7 @@ CurlCalls::CurlCalls(const SharedLibrary& library)
       easy_strerror(library.function<decltype(easy_strerror)>("curl_easy_strerror")),
       easy_cleanup(library.function<decltype(easy_cleanup)>("curl_easy_cleanup")),
       multi_init(library.function<decltype(multi_init)>("curl_multi_init")),
+      multi_setopt(library.function<decltype(multi_setopt)>("curl_multi_setopt")),
       multi_add_handle(library.function<decltype(multi_add_handle)>("curl_multi_add_handle")),
       multi_remove_handle(library.function<decltype(multi_remove_handle)>("curl_multi_remove_handle")),
       multi_perform(library.function<decltype(multi_perform)>("curl_multi_perform")),

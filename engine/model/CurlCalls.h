@@ -20,6 +20,7 @@ struct CurlCalls {
     decltype(&::curl_easy_strerror) easy_strerror;
     decltype(&::curl_easy_cleanup) easy_cleanup;
     decltype(&::curl_multi_init) multi_init;
+    decltype(&::curl_multi_setopt) multi_setopt;
     decltype(&::curl_multi_add_handle) multi_add_handle;
     decltype(&::curl_multi_remove_handle) multi_remove_handle;
     decltype(&::curl_multi_perform) multi_perform;

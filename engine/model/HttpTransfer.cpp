@@ -134,15 +134,16 @@ void check(CURLcode code) {
                              false);
 }
 
-// One transfer of `url`: the options every request shares, the caller's own through `configure`, and a
-// wait on the transfer that a stop request cuts short.
+// One try of a transfer of `url`: the options every request shares, the caller's own through
+// `configure`, and a wait on the transfer that a stop request cuts short. `reused` tells whether the answer
+// came over a connection an earlier transfer had left open.
 template <class Configure>
-HttpResponse perform(const std::string& url, const std::vector<std::string>& headerLines, Transfer& transfer,
-                     const Configure& configure) {
+HttpResponse attempt(const std::string& url, const std::vector<std::string>& headerLines, Transfer& transfer,
+                     const Configure& configure, bool newConnection, bool& reused) {
     const std::stop_token& stop = transfer.stop;
     throwIfCancelled(stop);
     // Declared first so that it is given back last, once the transfer's handle is gone.
-    const CurlConnections::Lease multi = CurlConnections::lease();
+    CurlConnections::Lease multi = CurlConnections::lease();
     std::unique_ptr<CURL, EasyCleanup> easy(curl().easy_init());
     if (!easy || !multi)
         throw TransportError("The request could not be prepared: out of memory", false);
@@ -173,6 +174,7 @@ HttpResponse perform(const std::string& url, const std::vector<std::string>& hea
     // Otherwise giving up during a host name lookup waits for the lookup to end, which a name server
     // that does not answer can drag out for many seconds; the lookup thread then ends on its own.
     check(curl().easy_setopt(h, CURLOPT_QUICK_EXIT, 1L));
+    check(curl().easy_setopt(h, CURLOPT_FRESH_CONNECT, newConnection ? 1L : 0L));
     configure(h);
 
     if (curl().multi_add_handle(multi.get(), h) != CURLM_OK)
@@ -205,9 +207,21 @@ HttpResponse perform(const std::string& url, const std::vector<std::string>& hea
         }
         int queued = 0;
         result = CURLE_ABORTED_BY_CALLBACK;
-        while (CURLMsg* message = curl().multi_info_read(multi.get(), &queued))
-            if (message->msg == CURLMSG_DONE)
-                result = message->data.result;
+        while (CURLMsg* message = curl().multi_info_read(multi.get(), &queued)) {
+            if (message->msg != CURLMSG_DONE)
+                continue;
+            result = message->data.result;
+            // Only while the transfer is still in the multi handle does libcurl name the connection it
+            // left open; none (a bad socket) when it closed it.
+            curl_socket_t kept = CURL_SOCKET_BAD;
+            curl().easy_getinfo(h, CURLINFO_ACTIVESOCKET, &kept);
+            long version = CURL_HTTP_VERSION_NONE;
+            curl().easy_getinfo(h, CURLINFO_HTTP_VERSION, &version);
+            multi.keep(kept, version >= CURL_HTTP_VERSION_2_0);
+            long connections = 0;
+            curl().easy_getinfo(h, CURLINFO_NUM_CONNECTS, &connections);
+            reused = connections == 0;
+        }
     }
     curl().multi_remove_handle(multi.get(), h);
     throwIfCancelled(stop);
@@ -227,6 +241,23 @@ HttpResponse perform(const std::string& url, const std::vector<std::string>& hea
                              result == CURLE_COULDNT_RESOLVE_HOST || result == CURLE_COULDNT_RESOLVE_PROXY);
     curl().easy_getinfo(h, CURLINFO_RESPONSE_CODE, &transfer.response.statusCode);
     return std::move(transfer.response);
+}
+
+// A transfer of `url` (see attempt()), sent a second time, over a new connection, only when it was
+// answered "408 Request Timeout" over a kept connection: the server had given up on that connection as
+// idle before the request came, and so never read it. libcurl itself sends a request once more, over a
+// new connection, when a kept connection ends (closed or reset) before any byte of its answer. Nothing
+// else is sent twice.
+template <class Configure>
+HttpResponse perform(const std::string& url, const std::vector<std::string>& headerLines, Transfer& transfer,
+                     const Configure& configure) {
+    const Transfer unsent = transfer;
+    bool reused = false;
+    HttpResponse response = attempt(url, headerLines, transfer, configure, false, reused);
+    if (response.statusCode != 408 || !reused)
+        return response;
+    transfer = unsent;
+    return attempt(url, headerLines, transfer, configure, true, reused);
 }
 
 } // namespace

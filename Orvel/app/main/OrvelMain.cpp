@@ -1,8 +1,13 @@
 // orvel [link…]: starts Orvel, or hands the links (orvel://translate?app=…&language=…) to the Orvel that
 // already runs for this home folder and ends.
 #include <QApplication>
+#include <QMessageBox>
+
+#include <filesystem>
+#include <memory>
 
 #include "Orvel/app/ApplicationServices.h"
+#include "Orvel/app/InstanceStart.h"
 #include "Orvel/app/MainContent.h"
 #include "Orvel/app/MainWindow.h"
 #include "Orvel/app/SingleInstance.h"
@@ -15,6 +20,27 @@
 #include "core/OrvelPaths.h"
 #include "core/SystemLog.h"
 
+namespace {
+
+// The Orvel that runs for this home folder has not taken this start's links yet: the person learns why
+// nothing shows, and may stop waiting.
+QMessageBox* tellStillBusy(orvel::InstanceStart& start) {
+    auto* box =
+        new QMessageBox(QMessageBox::Information, QApplication::applicationDisplayName(),
+                        QApplication::translate("Orvel", "Orvel is still busy"), QMessageBox::NoButton);
+    box->setObjectName(QStringLiteral("stillBusy"));
+    box->setInformativeText(QApplication::translate("Orvel",
+                                                    "Orvel is already open for this home folder but "
+                                                    "has not answered yet. It comes to the front, "
+                                                    "with any link you opened, as soon as it does."));
+    box->addButton(QApplication::translate("Orvel", "Stop Waiting"), QMessageBox::RejectRole);
+    QObject::connect(box, &QMessageBox::finished, &start, &orvel::InstanceStart::stop);
+    box->show();
+    return box;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     orvel::FreedMemory::limitPools();
     QApplication application(argc, argv);
@@ -24,9 +50,17 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName(QStringLiteral("orvel"));
     const QStringList links = QApplication::arguments().mid(1);
 
-    const QString socket = orvel::SingleInstance::serverName(orvel::OrvelPaths::home());
-    if (orvel::SingleInstance::forward(socket, links))
-        return 0;
+    const std::filesystem::path home = orvel::OrvelPaths::home();
+    const QString socket = orvel::SingleInstance::serverName(home);
+    // Held, when this start is the home's Orvel, until the program ends.
+    orvel::InstanceStart start(orvel::SingleInstance::lockFile(home), socket, links);
+    std::unique_ptr<QMessageBox> stillBusy;
+    QObject::connect(&start, &orvel::InstanceStart::stillBusy,
+                     [&] { stillBusy.reset(tellStillBusy(start)); });
+    const orvel::InstanceStart::Outcome outcome = start.run();
+    stillBusy.reset();
+    if (outcome != orvel::InstanceStart::Outcome::first)
+        return outcome == orvel::InstanceStart::Outcome::handedOver ? 0 : 1;
     orvel::SingleInstance instance;
     if (!instance.listen(socket))
         orvel::SystemLog::info("Application", "Links from later starts cannot arrive: " +

@@ -4,15 +4,16 @@
 
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 
-#include <cstdlib>
 #include <functional>
-#include <future>
 #include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "Orvel/app/InstanceStart.h"
+#include "tests/Orvel/app/ScopedEnvironment.h"
 #include "tests/Orvel/state/EventLoop.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -21,35 +22,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The sender waits for the receiver's answer, which this thread's loop gives: it runs beside it.
-bool forwardWhileProcessing(const QString& name, const QStringList& links, int timeoutMs = 3000) {
-    auto sent =
-        std::async(std::launch::async, [&] { return SingleInstance::forward(name, links, timeoutMs); });
-    testing::processUntil(
-        [&] { return sent.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
-    return sent.get();
+// Hands `links` to the instance listening at `name` as a later start does, while this process holds the
+// home's lock as the running Orvel does; true when they were taken.
+bool handOver(const testing::ScratchFolder& scratch, const QString& name, const QStringList& links) {
+    const QString lockFile = QString::fromStdString((scratch / "orvel.lock").string());
+    QLockFile running(lockFile);
+    EXPECT_TRUE(running.tryLock(0));
+    InstanceStart start(lockFile, name, links);
+    QObject::connect(&start, &InstanceStart::stillBusy, &start, &InstanceStart::stop);
+    return start.run(500) == InstanceStart::Outcome::handedOver;
 }
-
-// Sets an environment variable for one scope.
-class Environment {
-  public:
-    Environment(const char* name, std::optional<std::string> value) : m_name(name) {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        set(value);
-    }
-    ~Environment() { set(m_old); }
-
-  private:
-    void set(const std::optional<std::string>& value) {
-        if (value)
-            ::setenv(m_name, value->c_str(), 1);
-        else
-            ::unsetenv(m_name);
-    }
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
 
 TEST(SingleInstanceTest, HandsLinksToTheRunningInstance) {
     struct Case {
@@ -88,26 +70,16 @@ TEST(SingleInstanceTest, HandsLinksToTheRunningInstance) {
         SCOPED_TRACE(c.name);
         received.clear();
         const int activationsBefore = activations;
-        EXPECT_EQ(forwardWhileProcessing(name, c.sent), c.forwarded);
+        EXPECT_EQ(handOver(scratch, name, c.sent), c.forwarded);
         testing::processPendingEvents();
         EXPECT_EQ(activations > activationsBefore, c.forwarded);
         EXPECT_EQ(received, c.expected);
     }
 }
 
-TEST(SingleInstanceTest, FindsNoInstanceWhereNoneListens) {
-    testing::ScratchFolder scratch;
-    const QString name = QString::fromStdString((scratch.path() / "orvel.socket").string());
-    EXPECT_FALSE(SingleInstance::forward(name, {QStringLiteral("orvel://translate?app=X")}, 500));
-    // What an instance that crashed leaves behind is taken over.
-    testing::writeBytes(scratch.path() / "orvel.socket", "");
-    SingleInstance instance;
-    EXPECT_TRUE(instance.listen(name)) << instance.errorString().toStdString();
-}
-
-// Whatever holds the name without answering as Orvel gets no links and does not keep this start from
-// running: it takes the name over.
-TEST(SingleInstanceTest, AListenerThatIsNotOrvelIsNotTrusted) {
+// Whatever listens at the socket's name gets no links unless it answers as Orvel, and is never replaced:
+// only a file that nothing listens on any more is.
+TEST(SingleInstanceTest, AListenerIsNeverReplaced) {
     struct Case {
         const char* name;
         // What the listener sends back once it has read the message; nothing for a silent one.
@@ -131,9 +103,13 @@ TEST(SingleInstanceTest, AListenerThatIsNotOrvelIsNotTrusted) {
             socket->write(*c.answer);
             socket->disconnectFromServer();
         });
-        EXPECT_FALSE(forwardWhileProcessing(name, {QStringLiteral("orvel://translate?app=X")}, 500));
-        stranger.close();
+        EXPECT_FALSE(handOver(scratch, name, {QStringLiteral("orvel://translate?app=X")}));
         SingleInstance instance;
+        EXPECT_FALSE(instance.listen(name));
+        EXPECT_FALSE(instance.errorString().isEmpty());
+        stranger.close();
+        // What a listener that ended without removing it left behind is taken over.
+        testing::writeBytes(scratch.path() / "orvel.socket", "");
         EXPECT_TRUE(instance.listen(name)) << instance.errorString().toStdString();
     }
 }
@@ -148,7 +124,7 @@ TEST(SingleInstanceTest, AConnectionThatSendsNothingIsClosedAfterItsTimeOut) {
     ASSERT_TRUE(idle.waitForConnected(1000));
     EXPECT_TRUE(testing::processUntil([&] { return idle.state() == QLocalSocket::UnconnectedState; }, 3000));
     // The instance still serves the next start.
-    EXPECT_TRUE(forwardWhileProcessing(name, {}));
+    EXPECT_TRUE(handOver(scratch, name, {}));
 }
 
 TEST(SingleInstanceTest, TheSocketIsThisUsersAloneAndGoesWithTheInstance) {
@@ -212,13 +188,13 @@ TEST(SingleInstanceTest, AMessageSentInPiecesIsTakenWhole) {
 TEST(SingleInstanceTest, TheSocketLivesInAFolderOnlyThisUserCanOpen) {
     struct Case {
         const char* name;
-        // Prepares "runtime" (the session's runtime folder when it exists) and "tmp" (the temporary
-        // folder) of the scratch folder.
+        // Prepares "runtime" (the session's runtime folder when it exists) and "home" of the scratch
+        // folder.
         std::function<void(const testing::ScratchFolder&)> prepare;
         // The folder expected to hold the socket, relative to the scratch folder; empty for none.
         std::string expectedFolder;
     };
-    const std::string uidFolder = "tmp/orvel-" + std::to_string(::getuid());
+    const std::string homeFolder = "home/.local/state/Orvel";
     const auto folderWithMode = [](std::string relative, mode_t mode) {
         return [relative, mode](const testing::ScratchFolder& scratch) {
             ::chmod(scratch.makeFolder(relative).c_str(), mode);
@@ -226,28 +202,25 @@ TEST(SingleInstanceTest, TheSocketLivesInAFolderOnlyThisUserCanOpen) {
     };
     const std::vector<Case> cases = {
         {"a private runtime folder", folderWithMode("runtime", 0700), "runtime"},
-        {"without a runtime folder, one of its own is made", folderWithMode("tmp", 0777), uidFolder},
-        {"a runtime folder others may enter is passed over", folderWithMode("runtime", 0755), uidFolder},
-        {"its own folder, made earlier", folderWithMode(uidFolder, 0700), uidFolder},
-        {"a folder of that name that others may enter is refused", folderWithMode(uidFolder, 0777), ""},
-        {"a link of that name is refused",
+        {"without a runtime folder, one under the home is made", folderWithMode("home", 0755), homeFolder},
+        {"a runtime folder others may enter is passed over", folderWithMode("runtime", 0755), homeFolder},
+        {"the home's folder, opened wider, is closed again", folderWithMode(homeFolder, 0755), homeFolder},
+        {"a link in place of the home's folder is refused",
          [&](const testing::ScratchFolder& scratch) {
              ::chmod(scratch.makeFolder("elsewhere").c_str(), 0700);
-             scratch.makeFolder("tmp");
-             fs::create_symlink(scratch / "elsewhere", scratch / uidFolder);
+             scratch.makeFolder("home/.local/state");
+             fs::create_symlink(scratch / "elsewhere", scratch / homeFolder);
          },
          ""},
-        {"a file of that name is refused",
-         [&](const testing::ScratchFolder& scratch) { scratch.write(uidFolder, ""); }, ""},
+        {"a file in place of the home's folder is refused",
+         [&](const testing::ScratchFolder& scratch) { scratch.write(homeFolder, ""); }, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing::ScratchFolder scratch;
-        scratch.makeFolder("tmp");
         c.prepare(scratch);
-        const Environment runtime("XDG_RUNTIME_DIR", (scratch / "runtime").string());
-        const Environment temporary("TMPDIR", (scratch / "tmp").string());
-        const QString name = SingleInstance::serverName("/home/person");
+        const testing::ScopedEnvironment runtime("XDG_RUNTIME_DIR", (scratch / "runtime").string());
+        const QString name = SingleInstance::serverName(scratch / "home");
         if (c.expectedFolder.empty()) {
             EXPECT_TRUE(name.isEmpty()) << name.toStdString();
             SingleInstance instance;

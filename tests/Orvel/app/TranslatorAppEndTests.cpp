@@ -5,6 +5,7 @@
 #include "Orvel/app/TranslatorApp.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAction>
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QTimer>
@@ -110,20 +111,27 @@ TEST_F(TranslatorAppEndTest, TheEndTellsOfEditsOnlyWhenItCannotWriteThem) {
     }
 }
 
-// A close of the main window ends the application as its Quit does, whatever other window is shown.
+// A close of the main window ends the application as its Quit does, whatever other window is shown and
+// whether or not that window would close.
 TEST_F(TranslatorAppEndTest, ClosingTheMainWindowEndsTheApplication) {
-    enum class Shown { nothingElse, windowOfItsOwn, windowModalAlert, applicationModalAlert };
+    enum class Shown { nothingElse, windowOfItsOwn, windowModalAlert, applicationModalAlert, stubbornSheet };
+    // The person closes the window or chooses Quit, the window manager asks for the close (as a click on
+    // the window's close button does), or the session ends.
+    enum class By { close, quitCommand, windowManager, session };
     struct Case {
         const char* name;
         Shown shown;
-        // The window manager asks for the close, as a click on the window's close button does.
-        bool byTheWindowManager;
+        By by;
     };
     const std::vector<Case> cases{
-        {"the main window alone", Shown::nothingElse, false},
-        {"beside a window of its own", Shown::windowOfItsOwn, false},
-        {"by the window manager, over an alert of the window", Shown::windowModalAlert, true},
-        {"by the window manager, over an alert waited for", Shown::applicationModalAlert, true},
+        {"the main window alone", Shown::nothingElse, By::close},
+        {"beside a window of its own", Shown::windowOfItsOwn, By::close},
+        {"by the window manager, over an alert of the window", Shown::windowModalAlert, By::windowManager},
+        {"by the window manager, over an alert waited for", Shown::applicationModalAlert, By::windowManager},
+        {"by the window manager, over a sheet that no close answers", Shown::stubbornSheet,
+         By::windowManager},
+        {"by the Quit command, over a sheet that no close answers", Shown::stubbornSheet, By::quitCommand},
+        {"by the session's end, over a sheet that no close answers", Shown::stubbornSheet, By::session},
     };
     const BlockedWindowCloses::Atoms atoms{7, 9};
     for (const Case& c : cases) {
@@ -149,13 +157,34 @@ TEST_F(TranslatorAppEndTest, ClosingTheMainWindowEndsTheApplication) {
             alert->setWindowModality(Qt::WindowModal);
             alert->open();
         }
-        if (c.shown == Shown::applicationModalAlert)
+        if (c.shown == Shown::applicationModalAlert || c.shown == Shown::stubbornSheet)
             QTimer::singleShot(0, alert, [alert] { alert->exec(); });
+        // Over the alert waited for, as a link that arrives meanwhile can show one: its buttons all act, so
+        // a close of the sheet itself is refused.
+        if (c.shown == Shown::stubbornSheet)
+            QTimer::singleShot(0, &window, [&window] {
+                auto* sheet = new QMessageBox(QMessageBox::Warning, "Orvel", "Notes is not running",
+                                              QMessageBox::NoButton, &window);
+                sheet->addButton(QStringLiteral("Open Notes"), QMessageBox::AcceptRole);
+                sheet->addButton(QStringLiteral("Open Settings"), QMessageBox::AcceptRole);
+                sheet->setAttribute(Qt::WA_DeleteOnClose);
+                sheet->setWindowModality(Qt::WindowModal);
+                sheet->open();
+            });
 
         QTimer::singleShot(1, &window, [&] {
-            if (!c.byTheWindowManager) {
+            switch (c.by) {
+            case By::close:
                 window.close();
                 return;
+            case By::quitCommand:
+                window.findChild<QAction*>(QStringLiteral("quit"))->trigger();
+                return;
+            case By::session:
+                translator->endSession();
+                return;
+            case By::windowManager:
+                break;
             }
             xcb_client_message_event_t request{};
             request.response_type = XCB_CLIENT_MESSAGE;

@@ -9,6 +9,7 @@
 
 #include "core/Cancellation.h"
 #include "engine/model/HttpTransfer.h"
+#include "tests/support/FaultyHttpServer.h"
 #include "tests/support/LoopbackServer.h"
 
 using namespace orvel;
@@ -18,8 +19,8 @@ using orvel::testing::Reply;
 namespace {
 
 HttpResponse post(const LoopbackServer& server, std::stop_token stop = {}) {
-    return HttpTransfer::post(server.url("/v1/chat/completions"), {"Content-Type: application/json"}, "{}", 10,
-                              1 << 20, std::move(stop));
+    return HttpTransfer::post(server.url("/v1/chat/completions"), {"Content-Type: application/json"}, "{}",
+                              10, 1 << 20, std::move(stop));
 }
 
 // What happens between the first transfer and the second.
@@ -84,4 +85,59 @@ TEST(HttpConnection, AServerGoneSinceTheLastTransferIsATransportError) {
         EXPECT_EQ(post(gone).statusCode, 200);
     }
     EXPECT_THROW(HttpTransfer::post(url, {}, "{}", 10, 1 << 20, {}), TransportError);
+}
+
+// An answer is taken only for the request it answers: a kept connection that holds more than its answer,
+// or that holds bytes before the next request goes out, serves no further request; a request that fails
+// on a kept connection before any answer of its own is sent once more, on a new connection, and no other
+// request is sent twice.
+TEST(HttpConnection, AnAnswerIsTakenOnlyForTheRequestItAnswers) {
+    using Fault = orvel::testing::FaultyHttpServer::Fault;
+    struct Case {
+        const char* name;
+        Fault fault;
+        // The fault hits the first request (0) or the second (1), both on the first connection.
+        int faultyRequest;
+        // The first request's outcome: its own answer, or a transport error.
+        bool firstAnswered;
+        // How often the server read the second request.
+        std::size_t secondRead;
+    };
+    const Case cases[] = {
+        {"a second answer at once", Fault::secondAnswerAtOnce, 0, true, 1},
+        {"a second answer 0.2 s late", Fault::secondAnswerLate, 0, true, 1},
+        {"a 408 on the idle connection", Fault::timeoutWhenIdle, 0, true, 1},
+        {"a 408 as the next request comes", Fault::timeoutInsteadOfAnswer, 1, true, 2},
+        {"a close after reading, on a kept connection", Fault::closeAfterReading, 1, true, 2},
+        {"a reset after reading, on a kept connection", Fault::resetAfterReading, 1, true, 2},
+        {"a close after reading, on a new connection", Fault::closeAfterReading, 0, false, 1},
+        {"a reset after reading, on a new connection", Fault::resetAfterReading, 0, false, 1},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        orvel::testing::FaultyHttpServer server([&](int connection, int request) {
+            return connection == 0 && request == row.faultyRequest ? row.fault : Fault::none;
+        });
+        const auto send = [&](const std::string& body) {
+            return HttpTransfer::post(server.url(), {}, body, 10, 1 << 20, {});
+        };
+        if (row.firstAnswered) {
+            EXPECT_EQ(send("first").body, "answer to first");
+        } else {
+            EXPECT_THROW(send("first"), TransportError);
+        }
+        // The next request goes out once the unasked bytes are there.
+        if (row.faultyRequest == 0 && row.firstAnswered) {
+            ASSERT_TRUE(server.waitForUnaskedWrite());
+        }
+        const HttpResponse second = send("second");
+        EXPECT_EQ(second.statusCode, 200);
+        EXPECT_EQ(second.body, "answer to second");
+        std::size_t firstRead = 0;
+        std::size_t secondRead = 0;
+        for (const std::string& body : server.requests())
+            ++(body == "first" ? firstRead : secondRead);
+        EXPECT_EQ(firstRead, 1u);
+        EXPECT_EQ(secondRead, row.secondRead);
+    }
 }

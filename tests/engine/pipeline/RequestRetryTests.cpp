@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -109,8 +110,13 @@ TEST_F(ModelRequests, OtherFailuresAreTriedThreeTimesWithGrowingPauses) {
     for (const int status : {402, 405, 408, 500, 503}) {
         LoopbackServer failing;
         job.settings.endpoint = failing.url("/v1");
-        failing.reply(
-            {{status, "first"}, {status, "second"}, {status, "third"}, {200, completionBody("late")}});
+        // Closing, as servers send a 408: one that came over a kept connection would be taken for the
+        // server giving up on that connection as idle, and sent once more at once.
+        const std::map<std::string, std::string> closing{{"Connection", "close"}};
+        failing.reply({{status, "first", closing},
+                       {status, "second", closing},
+                       {status, "third", closing},
+                       {200, completionBody("late")}});
         const ChatError error = failure();
         EXPECT_EQ(error.statusCode(), status);
         EXPECT_EQ(error.text(), "third") << "the error of the last try is the one thrown";

@@ -1,0 +1,122 @@
+#include "Orvel/app/InstanceStart.h"
+
+#include <QEventLoop>
+#include <QFile>
+
+#include <chrono>
+#include <string_view>
+#include <vector>
+
+#include "Orvel/app/InstanceMessage.h"
+#include "Orvel/app/SingleInstance.h"
+#include "core/SystemLog.h"
+
+namespace orvel {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Often enough that a hand-over to an Orvel that answers at once takes no noticeable time.
+constexpr auto stepInterval = 20ms;
+// A listener that is not there yet (the holder is still starting) or whose queue is full.
+constexpr auto connectionRetry = 100ms;
+// A listener that ended the connection without taking the links.
+constexpr auto refusalRetry = 1s;
+
+std::string messageOf(const QStringList& links) {
+    std::vector<std::string> texts;
+    for (const QString& link : links)
+        texts.push_back(link.toStdString());
+    return InstanceMessage::of(texts);
+}
+
+} // namespace
+
+InstanceStart::InstanceStart(const QString& lockFile, const QString& serverName, const QStringList& links,
+                             QObject* parent)
+    : QObject(parent), m_lock(lockFile), m_lockUsable(!lockFile.isEmpty()),
+      m_socket(QFile::encodeName(serverName).toStdString()), m_message(messageOf(links)) {
+    // A lock held for as long as Orvel runs is never stale by age, only when its holder is gone.
+    m_lock.setStaleLockTime(0);
+    m_steps.setInterval(stepInterval);
+    m_patience.setSingleShot(true);
+    connect(&m_steps, &QTimer::timeout, this, &InstanceStart::step);
+    connect(&m_patience, &QTimer::timeout, this, &InstanceStart::patienceOver);
+}
+
+InstanceStart::Outcome InstanceStart::run(int patienceMs) {
+    m_outcome.reset();
+    m_patience.start(patienceMs);
+    m_steps.start();
+    step();
+    if (!m_outcome) {
+        QEventLoop loop;
+        m_loop = &loop;
+        loop.exec();
+        m_loop = nullptr;
+    }
+    return *m_outcome;
+}
+
+void InstanceStart::stop() {
+    finish(Outcome::gaveUp);
+}
+
+void InstanceStart::step() {
+    if (m_lockUsable) {
+        if (m_lock.tryLock(0))
+            return finish(Outcome::first);
+        if (m_lock.error() != QLockFile::LockFailedError) {
+            m_lockUsable = false;
+            SystemLog::info("Application", "The lock file of this home folder cannot be written, so a second "
+                                           "Orvel could run beside this one: " +
+                                               QFile::encodeName(m_lock.fileName()).toStdString());
+        }
+    }
+    const auto now = LocalSocket::Clock::now();
+    if (!m_connection.valid() && now >= m_nextConnection) {
+        bool listening = false;
+        m_connection = LocalSocket::connectNow(m_socket, &listening);
+        // Only this user's Orvel gets the links; they go in one piece, which the socket's buffer holds.
+        if (!m_connection.valid() || !LocalSocket::isSameUser(m_connection.get()) ||
+            !LocalSocket::sendAll(m_connection.get(), m_message, now + 1s)) {
+            m_connection = {};
+            m_nextConnection = now + connectionRetry;
+            // Without the lock, nothing listening means no Orvel runs.
+            if (!m_lockUsable && !listening)
+                return finish(Outcome::first);
+            return;
+        }
+        m_answer.clear();
+    }
+    if (!m_connection.valid())
+        return;
+    const std::string_view expected(SingleInstance::acknowledgement);
+    bool ended = false;
+    m_answer += LocalSocket::readAvailable(m_connection.get(), expected.size(), ended);
+    if (m_answer == expected)
+        return finish(Outcome::handedOver);
+    if (ended || !expected.starts_with(m_answer)) {
+        m_connection = {};
+        m_nextConnection = now + refusalRetry;
+    }
+}
+
+void InstanceStart::patienceOver() {
+    if (!m_lockUsable)
+        return finish(Outcome::first);
+    emit stillBusy();
+}
+
+void InstanceStart::finish(Outcome outcome) {
+    if (m_outcome)
+        return;
+    m_outcome = outcome;
+    m_steps.stop();
+    m_patience.stop();
+    m_connection = {};
+    if (m_loop)
+        m_loop->quit();
+}
+
+} // namespace orvel

@@ -1,0 +1,55 @@
+// orvel_instance_probe [--busy-until FILE] [link…]: the start of Orvel for the home folder ($ORVEL_HOME)
+// without its windows, for the tests of starts beside a running, stopped or busy Orvel. It prints one line
+// per event: "busy" (the running Orvel has not answered within 0.3 s), "handed over", or "first" (or
+// "first, unreachable: <reason>" when it could not listen), then "link <link>" for every link it
+// receives. With --busy-until it blocks its event loop after "first" until FILE exists.
+#include <QCoreApplication>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include "Orvel/app/InstanceStart.h"
+#include "Orvel/app/SingleInstance.h"
+#include "core/OrvelPaths.h"
+
+namespace {
+
+void say(const QString& line) {
+    std::printf("%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    QStringList links = QCoreApplication::arguments().mid(1);
+    QString busyUntil;
+    if (links.size() >= 2 && links.first() == QStringLiteral("--busy-until")) {
+        busyUntil = links.at(1);
+        links = links.mid(2);
+    }
+    const std::filesystem::path home = orvel::OrvelPaths::home();
+    const QString socket = orvel::SingleInstance::serverName(home);
+    orvel::InstanceStart start(orvel::SingleInstance::lockFile(home), socket, links);
+    QObject::connect(&start, &orvel::InstanceStart::stillBusy, [] { say(QStringLiteral("busy")); });
+    switch (start.run(300)) {
+    case orvel::InstanceStart::Outcome::handedOver:
+        say(QStringLiteral("handed over"));
+        return 0;
+    case orvel::InstanceStart::Outcome::gaveUp:
+        return 1;
+    case orvel::InstanceStart::Outcome::first:
+        break;
+    }
+    orvel::SingleInstance instance;
+    say(instance.listen(socket) ? QStringLiteral("first")
+                                : QStringLiteral("first, unreachable: ") + instance.errorString());
+    QObject::connect(&instance, &orvel::SingleInstance::linkReceived,
+                     [](const QString& link) { say(QStringLiteral("link ") + link); });
+    while (!busyUntil.isEmpty() && !std::filesystem::exists(busyUntil.toStdString()))
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return QCoreApplication::exec();
+}
