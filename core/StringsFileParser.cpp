@@ -1,5 +1,6 @@
 #include "core/StringsFileParser.h"
 
+#include "core/HexDigits.h"
 #include "core/Unicode.h"
 
 namespace orvel::StringsFileParser {
@@ -31,23 +32,6 @@ std::optional<std::string> decode(std::string_view bytes) {
 bool isUnquotedCharacter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
            c == '$' || c == '+' || c == '/' || c == ':' || c == '.' || c == '-';
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-bool isHighSurrogate(char32_t unit) {
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-bool isLowSurrogate(char32_t unit) {
-    return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
 class Parser {
@@ -170,16 +154,16 @@ class Parser {
                     out += escaped;
                     continue;
                 }
-                if (pendingHigh && isLowSurrogate(*unit)) {
-                    text::appendScalar(out, 0x10000 + ((pendingHigh - 0xD800) << 10) + (*unit - 0xDC00));
+                if (pendingHigh && text::isLowSurrogate(*unit)) {
+                    text::appendScalar(out, text::scalarOfSurrogates(pendingHigh, *unit));
                     pendingHigh = 0;
                     continue;
                 }
                 flushPending();
-                if (isHighSurrogate(*unit))
+                if (text::isHighSurrogate(*unit))
                     pendingHigh = *unit;
                 else
-                    text::appendScalar(out, isLowSurrogate(*unit) ? text::replacementCharacter : *unit);
+                    text::appendScalar(out, text::isLowSurrogate(*unit) ? text::replacementCharacter : *unit);
                 continue;
             }
             flushPending();
@@ -221,10 +205,10 @@ class Parser {
         char32_t value = 0;
         int count = 0;
         for (; count < 4 && !atEnd(); ++count) {
-            const int digit = hexValue(m_text[m_pos]);
-            if (digit < 0)
+            const std::optional<int> digit = text::hexDigitValue(m_text[m_pos]);
+            if (!digit)
                 break;
-            value = value * 16 + static_cast<char32_t>(digit);
+            value = value * 16 + static_cast<char32_t>(*digit);
             ++m_pos;
         }
         if (count == 0)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/HexDigits.h"
 #include "core/Unicode.h"
 
 namespace orvel {
@@ -15,20 +16,6 @@ struct QueryItem {
     std::string name;
     std::optional<std::string> value;
 };
-
-bool isAsciiDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-std::optional<int> hexDigit(char c) {
-    if (isAsciiDigit(c))
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return std::nullopt;
-}
 
 // C0 and C1 controls and DEL, in UTF-8 text; a C1 control is the byte 0xC2 before 0x80 to 0x9F.
 bool hasControlCharacter(std::string_view text) {
@@ -54,8 +41,8 @@ std::optional<std::string> percentDecoded(std::string_view text) {
         }
         if (i + 2 >= text.size())
             return std::nullopt;
-        const std::optional<int> high = hexDigit(text[i + 1]);
-        const std::optional<int> low = hexDigit(text[i + 2]);
+        const std::optional<int> high = text::hexDigitValue(text[i + 1]);
+        const std::optional<int> low = text::hexDigitValue(text[i + 2]);
         if (!high || !low)
             return std::nullopt;
         decoded += static_cast<char>(*high * 16 + *low);

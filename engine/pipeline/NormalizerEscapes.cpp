@@ -1,6 +1,7 @@
 #include <array>
 #include <optional>
 
+#include "core/HexDigits.h"
 #include "core/Unicode.h"
 
 #include "engine/pipeline/Normalizer.h"
@@ -20,16 +21,6 @@ bool contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }
 
-std::optional<char32_t> hexValue(char digit) {
-    if (digit >= '0' && digit <= '9')
-        return digit - '0';
-    if (digit >= 'a' && digit <= 'f')
-        return digit - 'a' + 10;
-    if (digit >= 'A' && digit <= 'F')
-        return digit - 'A' + 10;
-    return std::nullopt;
-}
-
 // A model that writes its answer as a string literal escapes it: where the source holds the character
 // itself and never the escape, the backslash would be shown in the app.
 bool isDoubled(const Escape& escape, std::string_view source) {
@@ -43,10 +34,10 @@ std::optional<char32_t> hexUnit(std::string_view text, std::size_t at) {
         return std::nullopt;
     char32_t unit = 0;
     for (const char digit : text.substr(at + 2, 4)) {
-        const auto value = hexValue(digit);
+        const auto value = text::hexDigitValue(digit);
         if (!value)
             return std::nullopt;
-        unit = unit * 16 + *value;
+        unit = unit * 16 + static_cast<char32_t>(*value);
     }
     return unit;
 }
@@ -62,14 +53,14 @@ struct Decoded {
 std::optional<Decoded> unicodeEscape(std::string_view text, std::size_t at,
                                      std::string_view escapesInSource) {
     const auto unit = hexUnit(text, at);
-    if (!unit || *unit < 0x20 || (*unit >= 0x7F && *unit <= 0x9F) || (*unit >= 0xDC00 && *unit <= 0xDFFF))
+    if (!unit || *unit < 0x20 || (*unit >= 0x7F && *unit <= 0x9F) || text::isLowSurrogate(*unit))
         return std::nullopt;
     Decoded decoded{*unit, 6};
-    if (*unit >= 0xD800 && *unit <= 0xDBFF) {
+    if (text::isHighSurrogate(*unit)) {
         const auto low = hexUnit(text, at + 6);
-        if (!low || *low < 0xDC00 || *low > 0xDFFF)
+        if (!low || !text::isLowSurrogate(*low))
             return std::nullopt;
-        decoded = {0x10000 + ((*unit - 0xD800) << 10) + (*low - 0xDC00), 12};
+        decoded = {text::scalarOfSurrogates(*unit, *low), 12};
     }
     if (contains(escapesInSource, text.substr(at, decoded.length)))
         return std::nullopt;
