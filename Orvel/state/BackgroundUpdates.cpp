@@ -26,7 +26,9 @@ std::vector<Item> measure(const std::vector<TranslatableApp>& apps, const Engine
             std::optional<LoadedFiles::Count> count =
                 given != known.end() ? std::optional(given->second) : files.count(app, language, seen);
             if (!count) {
-                const LoadedFiles::Project project = files.project(app, language);
+                // Only what the comparison reads.
+                const LoadedFiles::Project project =
+                    files.project(app, language, TranslationProject::Kept::compared);
                 count.emplace();
                 // Nothing recorded and nothing translated: an app update cannot have changed anything.
                 if (project->sourceText || !project->translations.empty()) {

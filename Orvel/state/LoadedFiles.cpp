@@ -10,16 +10,28 @@ namespace fs = std::filesystem;
 
 template <typename Entry, typename Current, typename Read, typename Fill>
 auto LoadedFiles::readOnce(std::map<fs::path, std::shared_ptr<Entry>>& entries, const fs::path& key,
-                           Current current, Read read, Fill fill) {
+                           Current current, Read read, Fill fill, Beside<Entry> beside) {
     std::unique_lock lock(m_mutex);
     std::shared_ptr<Entry>& slot = entries[key];
     if (!slot)
         slot = std::make_shared<Entry>();
     // Held by this thread: keepOnly() may drop the map's reference meanwhile.
     const std::shared_ptr<Entry> entry = slot;
-    m_readEnded.wait(lock, [&] { return !entry->reading; });
+    const auto besideEntry = [&]() -> std::shared_ptr<Entry> {
+        if (!beside.entries)
+            return nullptr;
+        const auto found = beside.entries->find(key);
+        return found == beside.entries->end() ? nullptr : found->second;
+    };
+    m_readEnded.wait(lock, [&] {
+        const std::shared_ptr<Entry> other = besideEntry();
+        return !entry->reading && !(other && other->reading);
+    });
     if (auto value = entry->value.lock(); value && current(*entry))
         return value;
+    if (const std::shared_ptr<Entry> other = besideEntry(); other && beside.serves)
+        if (auto value = other->value.lock(); value && current(*other))
+            return value;
     entry->reading = true;
     lock.unlock();
     decltype(entry->value.lock()) value;
@@ -68,16 +80,23 @@ LoadedFiles::Strings LoadedFiles::strings(const TranslatableApp& app, const Engi
         });
 }
 
-LoadedFiles::Project LoadedFiles::project(const TranslatableApp& app, const std::string& language) {
+LoadedFiles::Project LoadedFiles::project(const TranslatableApp& app, const std::string& language,
+                                          TranslationProject::Kept kept) {
     const fs::path file = TranslationProject::fileURL(app, language);
     const std::optional<FileStamp> stamp = FileStamp::of(file);
+    const bool whole = kept == TranslationProject::Kept::all;
     return readOnce(
-        m_projects, file, [&](const ProjectEntry& entry) { return entry.stamp == stamp; },
-        [&] { return std::make_shared<const TranslationProject>(TranslationProject::load(app, language)); },
+        whole ? m_projects : m_comparedProjects, file,
+        [&](const ProjectEntry& entry) { return entry.stamp == stamp; },
+        [&] {
+            return std::make_shared<const TranslationProject>(TranslationProject::load(app, language, kept));
+        },
         [&](ProjectEntry& entry) {
             entry.bundle = app.bundleURL;
             entry.stamp = stamp;
-        });
+        },
+        // One decoding of a file at a time; a project read whole holds all a comparison reads.
+        Beside<ProjectEntry>{whole ? &m_comparedProjects : &m_projects, !whole});
 }
 
 std::optional<LoadedFiles::Count> LoadedFiles::count(const TranslatableApp& app, const std::string& language,
@@ -101,10 +120,17 @@ void LoadedFiles::rememberCount(const TranslatableApp& app, const std::string& l
     m_counts.erase(file);
     // Only values still known as what their files held can vouch for a count; an app without catalogs
     // has strings that no file stamps.
-    const auto projectEntry = m_projects.find(file);
-    if (projectEntry == m_projects.end() || projectEntry->second->value.lock() != project)
+    const auto entryOf = [&](auto& entries) -> const ProjectEntry* {
+        const auto found = entries.find(file);
+        return found != entries.end() && found->second->value.lock() == project ? found->second.get()
+                                                                                : nullptr;
+    };
+    const ProjectEntry* projectEntry = entryOf(m_projects);
+    if (!projectEntry)
+        projectEntry = entryOf(m_comparedProjects);
+    if (!projectEntry)
         return;
-    CountEntry entry{app.bundleURL, projectEntry->second->stamp, std::nullopt, count};
+    CountEntry entry{app.bundleURL, projectEntry->stamp, std::nullopt, count};
     if (strings) {
         const auto stringsEntry = m_strings.find(app.bundleURL);
         if (stringsEntry == m_strings.end() || stringsEntry->second->value.lock() != strings ||
@@ -123,8 +149,10 @@ void LoadedFiles::keepOnly(const std::vector<TranslatableApp>& apps) {
     std::lock_guard lock(m_mutex);
     std::erase_if(m_strings,
                   [&](const auto& entry) { return !entry.second->reading && gone(entry.second->bundle); });
-    std::erase_if(m_projects,
-                  [&](const auto& entry) { return !entry.second->reading && gone(entry.second->bundle); });
+    for (auto* projects : {&m_projects, &m_comparedProjects})
+        std::erase_if(*projects, [&](const auto& entry) {
+            return !entry.second->reading && gone(entry.second->bundle);
+        });
     std::erase_if(m_counts, [&](const auto& entry) { return gone(entry.second.bundle); });
 }
 

@@ -43,8 +43,10 @@ class LoadedFiles {
     Strings strings(const TranslatableApp& app, const EngineFacade::SeenLists& seen,
                     const EngineFacade& engine, Reuse reuse = Reuse::whileUnchanged);
 
-    // The project of the app and language as its file holds it now (TranslationProject::load).
-    Project project(const TranslatableApp& app, const std::string& language);
+    // The project of the app and language as its file holds it now (TranslationProject::load), with what
+    // `kept` keeps of it; a whole one still in use serves every reading.
+    Project project(const TranslatableApp& app, const std::string& language,
+                    TranslationProject::Kept kept = TranslationProject::Kept::all);
 
     // The count remembered for the app's project in `language` against its strings with `seen`, when
     // neither the project file nor the strings changed since the values it was made from were read.
@@ -89,20 +91,29 @@ class LoadedFiles {
         Count count;
     };
 
+    // The entries of another reading of the same files: whether their values serve this reading too.
+    template <typename Entry> struct Beside {
+        std::map<std::filesystem::path, std::shared_ptr<Entry>>* entries = nullptr;
+        bool serves = false;
+    };
+
     static StringsSource sourceOf(const TranslatableApp& app, const EngineFacade::SeenLists& seen);
-    // The entry's value when `current` holds for the entry, else what `read` gives, stored with
-    // `fill`; one thread reads an entry at a time, the others wait for its value.
+    // The entry's value when `current` holds for the entry (or for the entry `beside` when that serves),
+    // else what `read` gives, stored with `fill`; one thread reads a key at a time, in `entries` and
+    // `beside` together, the others wait for its value.
     template <typename Entry, typename Current, typename Read, typename Fill>
     auto readOnce(std::map<std::filesystem::path, std::shared_ptr<Entry>>& entries,
-                  const std::filesystem::path& key, Current current, Read read, Fill fill);
+                  const std::filesystem::path& key, Current current, Read read, Fill fill,
+                  Beside<Entry> beside = {});
 
     std::mutex m_mutex;
     // Told when any read ends.
     std::condition_variable m_readEnded;
     // By bundle location.
     std::map<std::filesystem::path, std::shared_ptr<StringsEntry>> m_strings;
-    // By project file.
+    // By project file, those read whole and those read for a comparison.
     std::map<std::filesystem::path, std::shared_ptr<ProjectEntry>> m_projects;
+    std::map<std::filesystem::path, std::shared_ptr<ProjectEntry>> m_comparedProjects;
     std::map<std::filesystem::path, CountEntry> m_counts;
 };
 

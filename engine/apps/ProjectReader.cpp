@@ -11,14 +11,18 @@ namespace {
 
 using namespace QuickJson;
 using TextMap = std::map<std::string, std::string>;
+using Kept = TranslationProject::Kept;
 
 // A project is a few levels deep; anything deeper lies in keys the decoding ignores, and is left to it.
 constexpr std::size_t maximumDepth = 64;
 
-TextMap textMap(element value) {
+// Without `keepTexts` each key keeps the empty text, its own text only checked.
+TextMap textMap(element value, bool keepTexts = true) {
     TextMap out;
-    for (auto [key, child] : asObject(value))
-        out.insert_or_assign(std::string(key), std::string(asText(child)));
+    for (auto [key, child] : asObject(value)) {
+        const std::string_view text = asText(child);
+        out.insert_or_assign(std::string(key), keepTexts ? std::string(text) : std::string());
+    }
     return out;
 }
 
@@ -63,10 +67,27 @@ StringTranslation translation(element value) {
     return out;
 }
 
-std::map<std::string, StringTranslation> translations(element value) {
+// What a comparison reads of a translation: one decoded whole is reduced at once, so that only one is
+// ever held whole.
+StringTranslation compared(StringTranslation whole) {
+    // Stands for the characters of a translation that has some.
+    constexpr std::string_view someText = "*";
+    StringTranslation out;
+    if (!whole.isEmpty())
+        out.text = std::string(someText);
+    out.origin = whole.origin;
+    out.source = std::move(whole.source);
+    out.updated = whole.updated;
+    return out;
+}
+
+std::map<std::string, StringTranslation> translations(element value, Kept kept) {
     std::map<std::string, StringTranslation> out;
-    for (auto [key, child] : asObject(value))
-        out.insert_or_assign(std::string(key), translation(child));
+    for (auto [key, child] : asObject(value)) {
+        StringTranslation read = translation(child);
+        out.insert_or_assign(std::string(key),
+                             kept == Kept::all ? std::move(read) : compared(std::move(read)));
+    }
     return out;
 }
 
@@ -93,7 +114,8 @@ template <class T, class Decode> void assignOrEmpty(T& field, element value, Dec
     field = value.is_null() ? T{} : decode(value);
 }
 
-TranslationProject project(element value) {
+TranslationProject project(element value, Kept kept) {
+    const auto keptTranslations = [kept](element v) { return translations(v, kept); };
     TranslationProject out;
     bool hasApp = false, hasLanguage = false;
     for (auto [key, child] : asObject(value)) {
@@ -102,19 +124,19 @@ TranslationProject project(element value) {
         } else if (key == "language") {
             assignRequired(out.language, hasLanguage, child, asText);
         } else if (key == "translations") {
-            assignOrEmpty(out.translations, child, translations);
+            assignOrEmpty(out.translations, child, keptTranslations);
         } else if (key == "style") {
             assignOrEmpty(out.style, child, style);
         } else if (key == "terms") {
-            assignOrEmpty(out.terms, child, textMap);
+            assignOrEmpty(out.terms, child, [](element v) { return textMap(v); });
         } else if (key == "sourceText") {
             out.sourceText.reset();
             if (!child.is_null())
-                out.sourceText = textMap(child);
+                out.sourceText = textMap(child, kept == Kept::all);
         } else if (key == "appVersion") {
             assignLeaf(&out.appVersion, child, asText);
         } else if (key == "retired") {
-            assignOrEmpty(out.retired, child, translations);
+            assignOrEmpty(out.retired, child, keptTranslations);
         }
     }
     require(hasApp && hasLanguage);
@@ -123,13 +145,13 @@ TranslationProject project(element value) {
 
 } // namespace
 
-std::optional<TranslationProject> quickDecode(std::string_view text) {
+std::optional<TranslationProject> quickDecode(std::string_view text, Kept kept, std::size_t readableAfter) {
     simdjson::dom::parser parser(simdjson::SIMDJSON_MAXSIZE_BYTES);
-    const std::optional<element> document = QuickJson::parse(parser, text, maximumDepth);
+    const std::optional<element> document = QuickJson::parse(parser, text, maximumDepth, readableAfter);
     if (!document)
         return std::nullopt;
     try {
-        return project(*document);
+        return project(*document, kept);
     } catch (const Refused&) {
         return std::nullopt;
     }

@@ -4,6 +4,7 @@
 // The reading accepts a subset of what TranslationProject::fromJson accepts and gives the same project
 // for it; anything else it leaves to the strict decoding.
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -11,7 +12,10 @@
 
 namespace orvel::ProjectReader {
 
-// The decoded project, or nothing when the quick reading does not take the text.
-std::optional<TranslationProject> quickDecode(std::string_view text);
+// The decoded project with what `kept` keeps of it, or nothing when the quick reading does not take the
+// text (whatever `kept`). `readableAfter` bytes after the text may be read.
+std::optional<TranslationProject> quickDecode(std::string_view text,
+                                              TranslationProject::Kept kept = TranslationProject::Kept::all,
+                                              std::size_t readableAfter = 0);
 
 } // namespace orvel::ProjectReader

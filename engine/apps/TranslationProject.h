@@ -17,6 +17,16 @@
 namespace orvel {
 
 struct TranslationProject {
+    // What a reading keeps of a file's values.
+    enum class Kept {
+        all,
+        // Only what StringChanges::compute reads, which gives the same changes for it: each translation's
+        // text and plural forms only as whether they have characters (a stand-in text for those that
+        // do), no model, and the recorded English only as the ids it holds. The file is checked as wholly
+        // as for all, so that it is taken, or refused, alike.
+        compared,
+    };
+
     // The bundle identifier of the app.
     std::string app;
     // The target language code.
@@ -57,7 +67,9 @@ struct TranslationProject {
 
     // The stored project, or, when its file cannot be read or decoded, the one rebuilt from the
     // language's overlay. A language code that cannot name a file gives the empty project. Never fails.
-    static TranslationProject load(const TranslatableApp& app, const std::string& language);
+    // A reading that keeps less can still give all of a file that only the strict decoding takes.
+    static TranslationProject load(const TranslatableApp& app, const std::string& language,
+                                   Kept kept = Kept::all);
 
     // Replaces the file of the project's own language atomically, creating the project folder. A file
     // there that does not decode is first kept once as "<language>.json.broken" beside it, and one that

@@ -1,6 +1,8 @@
 // Where a project is kept in the target app's data folder, and its loading and saving.
 
 #include <optional>
+#include <string_view>
+#include <system_error>
 
 #include "core/ByteSink.h"
 #include "core/FileIO.h"
@@ -8,6 +10,7 @@
 #include "core/OrvelProtocol.h"
 #include "core/PathComponent.h"
 #include "core/PrettyJsonWriter.h"
+#include "core/QuickJsonReading.h"
 #include "core/WrittenFiles.h"
 #include "engine/apps/OverlayWriter.h"
 #include "engine/apps/ProjectReader.h"
@@ -20,8 +23,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::optional<TranslationProject> decoded(const std::string& bytes) {
-    if (std::optional<TranslationProject> quick = ProjectReader::quickDecode(bytes))
+std::optional<TranslationProject> decoded(std::string_view bytes,
+                                          TranslationProject::Kept kept = TranslationProject::Kept::all,
+                                          std::size_t readableAfter = 0) {
+    if (std::optional<TranslationProject> quick = ProjectReader::quickDecode(bytes, kept, readableAfter))
         return quick;
     // Everything the quick reading leaves aside, the strict decoding takes or refuses.
     try {
@@ -37,14 +42,21 @@ fs::path TranslationProject::fileURL(const TranslatableApp& app, const std::stri
     return app.projectFolder() / (language + ".json");
 }
 
-TranslationProject TranslationProject::load(const TranslatableApp& app, const std::string& language) {
+TranslationProject TranslationProject::load(const TranslatableApp& app, const std::string& language,
+                                            Kept kept) {
     // The rebuild reads nothing for a code or an identifier that cannot name a file, and gives the
     // empty project.
     if (isSafePathComponent(language) && isSafePathComponent(app.bundleIdentifier) &&
         app.hasNoLinks(app.projectFolder())) {
         const fs::path file = fileURL(app, language);
-        if (auto bytes = FileIO::readIfPresent(file, FileIO::Links::refuse))
-            if (auto project = decoded(*bytes)) {
+        // Read with room after the text, so that the quick reading parses it where it lies.
+        std::optional<FileIO::PaddedBytes> bytes;
+        try {
+            bytes.emplace(FileIO::readPadded(file, QuickJson::padding, FileIO::Links::refuse));
+        } catch (const std::system_error&) {
+        }
+        if (bytes)
+            if (auto project = decoded(bytes->text(), kept, bytes->padding())) {
                 // The file's name says whose project it is: a language edited by hand inside would send
                 // every later save of it, and its overlay, to another language's files.
                 project->language = language;

@@ -209,6 +209,17 @@ TEST_F(LoadedFilesTest, AProjectIsDecodedAgainOnlyWhenItsFileChanged) {
     }
 }
 
+TEST_F(LoadedFilesTest, AProjectReadWholeServesAComparisonButNeverTheOtherWayRound) {
+    using Kept = TranslationProject::Kept;
+    writeProject("de", "Öffnen");
+    LoadedFiles::Project compared = files.project(app, "de", Kept::compared);
+    const LoadedFiles::Project whole = files.project(app, "de");
+    EXPECT_NE(whole, compared);
+    EXPECT_EQ(whole->translations.at(SourceString::id("Main", "Open")).text, "Öffnen");
+    compared.reset();
+    EXPECT_EQ(files.project(app, "de", Kept::compared), whole);
+}
+
 TEST_F(LoadedFilesTest, ACountStandsWhileTheProjectAndTheStringsItWasMadeFromStand) {
     struct Case {
         const char* name;
