@@ -155,8 +155,10 @@ TEST(NormalizerPercentSigns, DoublesSignsJoinedToWordsWhereTheSourceHasNoPlaceho
               "Eine 5%%ige L\u00F6sung");
     EXPECT_EQ(Normalizer::percentSigns("50%-os kedvezm\u00E9ny", "50%% off"), "50%%-os kedvezm\u00E9ny");
     EXPECT_EQ(Normalizer::percentSigns("100 %-igt", "100%% safe"), "100 %%-igt");
-    // What is still a placeholder is kept for the check to refuse.
+    // What is still a placeholder is kept for the check to refuse, after a number too.
     EXPECT_EQ(Normalizer::percentSigns("%@ zu 50%", "50%% done"), "%@ zu 50%%");
+    EXPECT_EQ(Normalizer::percentSigns("Économisez 5%s", "Save 5%%"), "Économisez 5%s");
+    EXPECT_EQ(Normalizer::percentSigns("Скидка 50%lld", "50%% off"), "Скидка 50%lld");
 }
 
 TEST(NormalizerPercentSigns, TurnsDoubledSignsSingleWhenTheSourceIsPlainText) {

@@ -156,6 +156,11 @@ TEST(ValidationSingleText, AddsNoPlaceholderWhereTheSourceHasNone) {
         {"Version", "Version 2 %1$@", false},
         {"Guaranteed", "Garantie %#@x@", false},
         {"Guaranteed", "%s-Garantie", false},
+        {"Save 5%", "Économisez 5%s", false},
+        {"Up to 5% off", "Bis zu 5%d Rabatt", false},
+        {"50% done", "50%i erledigt", false},
+        {"50% smaller", "50%lld más pequeño", false},
+        {"50% done", "完了 50%d", false},
         // A percent sign in running text is no placeholder.
         {"50% off", "50%-os kedvezm\u00E9ny", true},
         {"10% of the files", "A f\u00E1jlok 10%-a", true},
