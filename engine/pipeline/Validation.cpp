@@ -11,6 +11,7 @@
 #include "core/TextPieces.h"
 #include "core/Unicode.h"
 #include "engine/model/PluralExamples.h"
+#include "engine/pipeline/ValidationBackslashes.h"
 #include "engine/pipeline/ValidationCount.h"
 #include "engine/pipeline/ValidationLists.h"
 #include "engine/pipeline/VariableMasking.h"
@@ -128,16 +129,6 @@ Problem arrowProblem(const std::vector<std::string_view>& texts, std::string_vie
     for (const auto text : texts)
         if (text.find(arrow) != std::string_view::npos)
             return "write only the translation, without the old text, an arrow or a comment";
-    return std::nullopt;
-}
-
-// A backslash the source does not have is an escape of code ("\n", "\"", "\u00e9") or one doubled
-// ("\\n", "\\\\server"): the app would show it as written.
-Problem backslashProblem(const std::vector<std::string_view>& texts, std::string_view source) {
-    const auto allowed = std::count(source.begin(), source.end(), '\\');
-    for (const auto text : texts)
-        if (std::count(text.begin(), text.end(), '\\') > allowed)
-            return "write every character as itself, without a backslash that the source does not have";
     return std::nullopt;
 }
 

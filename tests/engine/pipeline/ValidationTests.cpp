@@ -99,6 +99,15 @@ TEST(ValidationSingleText, RefusesBackslashesTheSourceHasNot) {
          false},
         {"Coffee settings", "Param\\u00e8tres du caf\\u00e9", false},
         {"Name:\tValue", "\u0627\u0644\u0627\u0633\u0645:\\t\u0627\u0644\u0642\u064A\u0645\u0629", false},
+        // A path of the source allows as many escapes of each kind as it has, not others.
+        {"C:\\Users\\Me", "C:\\\\Benutzer", false},
+        {"D:\\A\\B\\C", "Ouvrir \\\"D:\\A\\\"", false},
+        // A backslash standing as a character of its own is text.
+        {"Trailing backslash", "末尾のバックスラッシュ (\\)", true},
+        {"Backslash", "Rückschrägstrich (\\) oder \"\\\"", true},
+        {"Backslash", "Обратна черта „\\“", true},
+        {"Backslash", "barre oblique inversée «\\» ou '\\'", true},
+        {"Usage: orvel FILE", "Використання: orvel \\\n  ФАЙЛ \\", true},
         // Backslashes that the source writes are the app's own.
         {"C:\\Users", "C:\\Benutzer", true},
         {"Type \\n for a new line", "Geben Sie \\n ein", true},
