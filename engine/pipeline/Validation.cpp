@@ -34,6 +34,15 @@ std::size_t pieceCount(std::string_view text, std::string_view separator) {
     return pieces;
 }
 
+// The percent signs that a format string shows: each "%%", and the signs of scripts that write their
+// own ("%lld٪" in Arabic, "％" full width), which show the person the same sign as "%%" does.
+std::size_t shownPercentSigns(std::string_view text) {
+    std::size_t signs = 0;
+    for (const std::string_view sign : {"%%", "\u066A", "\uFF05"})
+        signs += pieceCount(text, sign) - 1;
+    return signs;
+}
+
 std::vector<std::string> sourceVariables(std::string_view text) {
     return variables(text, VariableMasking::variablePattern);
 }
@@ -313,8 +322,9 @@ std::optional<std::string> percentProblem(std::string_view answer, std::string_v
     const PlaceholderParser placeholders = FormatSpecifiers::parse(source).empty()
                                                ? FormatSpecifiers::parseOutsideFormat
                                                : FormatSpecifiers::parse;
-    if (pieceCount(answer, "%%") == pieceCount(source, "%%") &&
-        lonePercentCount(answer, placeholders) <= lonePercentCount(source))
+    const bool keepsDoubledSigns = pieceCount(answer, "%%") == pieceCount(source, "%%") ||
+                                   shownPercentSigns(answer) == shownPercentSigns(source);
+    if (keepsDoubledSigns && lonePercentCount(answer, placeholders) <= lonePercentCount(source))
         return std::nullopt;
     return "a literal percent sign must stay written as %% like in the source";
 }

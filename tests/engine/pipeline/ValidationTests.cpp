@@ -245,6 +245,10 @@ TEST(ValidationSingleText, KeepsLiteralPercentSigns) {
     // It is a format string: a sign joined to a word must be doubled too.
     EXPECT_EQ(single("Eine 5%ige L\u00F6sung, 50%% Rabatt", "A 5%% solution, 50%% off"), percentProblem);
     EXPECT_EQ(single("50%%-os kedvezm\u00E9ny", "50%% off"), std::nullopt);
+    // The Arabic and the full-width sign show the person what "%%" shows.
+    EXPECT_EQ(single("%lld\u066A", "%lld%%"), std::nullopt);
+    EXPECT_EQ(single("已完成 %d％", "%d%% done"), std::nullopt);
+    EXPECT_EQ(forms({{"one", "%d٪ ملف"}, {"other", "%d٪ ملفات"}}, english("%d%% of files")), std::nullopt);
 }
 
 TEST(ValidationPluralForms, RefusesFormsWhereThereIsNoCount) {
