@@ -1,6 +1,8 @@
 #include <array>
+#include <cctype>
 #include <optional>
 
+#include "core/AsciiCharacters.h"
 #include "core/HexDigits.h"
 #include "core/Unicode.h"
 
@@ -27,6 +29,22 @@ bool isDoubled(const Escape& escape, std::string_view source) {
     const char written[] = {'\\', escape.written};
     return contains(source, std::string_view(&escape.meant, 1)) &&
            !contains(source, std::string_view(written, sizeof written));
+}
+
+// "%@\notes" for "%@\Notes", "%@\tablas" for "%@\Tables": where the source names a path, a backslash
+// whose letter begins a word, as a letter of the source's path begins one, starts a name, not an escape.
+// A letter before another word ("\nZeile", "\n%@") can only be an escape.
+bool beginsNameInPath(std::string_view text, std::size_t at, std::string_view source) {
+    const char letter = text[at + 1];
+    std::size_t offset = at + 2;
+    char32_t next;
+    if (!text::isAsciiLetter(letter) || !text::nextScalar(text, offset, next) || !text::isLowercase(next) ||
+        !text::isLatin(next))
+        return false;
+    const char lower[] = {'\\', static_cast<char>(std::tolower(static_cast<unsigned char>(letter)))};
+    const char upper[] = {'\\', static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))};
+    return contains(source, std::string_view(lower, sizeof lower)) ||
+           contains(source, std::string_view(upper, sizeof upper));
 }
 
 std::optional<char32_t> hexUnit(std::string_view text, std::size_t at) {
@@ -94,7 +112,7 @@ std::string escapes(std::string_view text, std::string_view source) {
         std::size_t kind = 0;
         while (kind < escapesUndone.size() && escapesUndone[kind].written != next)
             ++kind;
-        if (kind < escapesUndone.size() && undone[kind])
+        if (kind < escapesUndone.size() && undone[kind] && !beginsNameInPath(text, at, source))
             out += escapesUndone[kind].meant;
         else
             out.append(text.substr(at, 2));

@@ -269,6 +269,11 @@ TEST_F(NormalizerTest, UndoesEscapesOnlyWhereTheSourceHoldsTheCharacter) {
         {"fr", "One line", "Une\\nligne", "Une\\nligne"},
         {"he", "Path C:\\Temp\nNext", "נתיב C:\\\\Temp\\nהבא", "נתיב C:\\Temp\nהבא"},
         {"de", "Tab\there and \\t", "Tab\\thier", "Tab\\thier"},
+        // A backslash whose letter begins a word where the source's path has one begins a name.
+        {"fr", "Saved to:\n%@\\Notes", "Enregistré dans :\n%@\\notes", "Enregistré dans :\n%@\\notes"},
+        {"es", "Name:\tValue in %@\\Tables", "Nombre:\tValor en %@\\tablas", "Nombre:\tValor en %@\\tablas"},
+        {"de", "Name:\tValue in %@\\Tables", "Name:\\tWert in %@\\tabellen", "Name:\tWert in %@\\tabellen"},
+        {"ru", "Saved to:\n%@\\Notes", "Сохранено:\\n%@\\notes", "Сохранено:\n%@\\notes"},
         // A "\u" escape names its character, unless the source writes that escape itself.
         {"fr", "Coffee settings", "Param\\u00e8tres du caf\\u00e9", "Param\u00E8tres du caf\u00E9"},
         {"de", "Open File", "Datei \\u00F6ffnen", "Datei \u00F6ffnen"},
