@@ -40,6 +40,15 @@ struct ReadProblems {
     }
 };
 
+// Names what could not be read on the error output; the exit status of a run that read too little.
+int reportProblems(const ReadProblems& problems) {
+    for (const auto& line : problems.lines)
+        std::cerr << line << "\n";
+    std::cerr << "the check is incomplete: " << problems.lines.size()
+              << " folders or catalogs could not be read\n";
+    return 1;
+}
+
 // The catalogs under each argument, without following links out of the folders given.
 std::vector<Catalog> catalogs(const std::vector<std::string>& arguments, ReadProblems& problems) {
     std::vector<Catalog> found;
@@ -152,6 +161,9 @@ int main(int argc, char** argv) {
                           << field(answer.source.text) << "\t" << shown(answer) << "\t" << *reason << "\n";
         }
     }
+    // Counts over nothing read would read as a check that found nothing to refuse.
+    if (checked == 0 && !problems.lines.empty())
+        return reportProblems(problems);
     std::cout << "checked " << checked << " human translations in " << languages.size()
               << " languages; refused " << refused << "\n";
     std::vector<std::pair<std::string, std::size_t>> reasons(byReason.begin(), byReason.end());
@@ -159,11 +171,5 @@ int main(int argc, char** argv) {
                      [](const auto& a, const auto& b) { return a.second > b.second; });
     for (const auto& [reason, count] : reasons)
         std::cout << count << "\t" << reason << "\n";
-    if (problems.lines.empty())
-        return 0;
-    for (const auto& line : problems.lines)
-        std::cerr << line << "\n";
-    std::cerr << "the check is incomplete: " << problems.lines.size()
-              << " folders or catalogs could not be read\n";
-    return 1;
+    return problems.lines.empty() ? 0 : reportProblems(problems);
 }
