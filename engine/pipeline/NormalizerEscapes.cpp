@@ -1,5 +1,4 @@
 #include <array>
-#include <cctype>
 #include <optional>
 
 #include "core/AsciiCharacters.h"
@@ -31,20 +30,20 @@ bool isDoubled(const Escape& escape, std::string_view source) {
            !contains(source, std::string_view(written, sizeof written));
 }
 
-// "%@\notes" for "%@\Notes", "%@\tablas" for "%@\Tables": where the source names a path, a backslash
-// whose letter begins a word, as a letter of the source's path begins one, starts a name, not an escape.
-// A letter before another word ("\nZeile", "\n%@") can only be an escape.
+// "%@\notes" for "%@\Notes", "%@\téléchargements" for "%@\Downloads": where the source names a path, a
+// backslash whose letter begins a word starts a name of that path, not an escape. A letter before
+// anything else ("\nZeile", "\n%@", "\nстроки") can only be an escape.
 bool beginsNameInPath(std::string_view text, std::size_t at, std::string_view source) {
-    const char letter = text[at + 1];
     std::size_t offset = at + 2;
     char32_t next;
-    if (!text::isAsciiLetter(letter) || !text::nextScalar(text, offset, next) || !text::isLowercase(next) ||
-        !text::isLatin(next))
+    if (!text::isAsciiLetter(text[at + 1]) || !text::nextScalar(text, offset, next) ||
+        !text::isLowercase(next) || !text::isLatin(next))
         return false;
-    const char lower[] = {'\\', static_cast<char>(std::tolower(static_cast<unsigned char>(letter)))};
-    const char upper[] = {'\\', static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))};
-    return contains(source, std::string_view(lower, sizeof lower)) ||
-           contains(source, std::string_view(upper, sizeof upper));
+    for (std::size_t backslash = source.find('\\'); backslash != std::string_view::npos;
+         backslash = source.find('\\', backslash + 1))
+        if (backslash + 1 < source.size() && text::isAsciiLetter(source[backslash + 1]))
+            return true;
+    return false;
 }
 
 std::optional<char32_t> hexUnit(std::string_view text, std::size_t at) {

@@ -273,6 +273,8 @@ TEST_F(NormalizerTest, UndoesEscapesOnlyWhereTheSourceHoldsTheCharacter) {
         {"fr", "Saved to:\n%@\\Notes", "Enregistré dans :\n%@\\notes", "Enregistré dans :\n%@\\notes"},
         {"es", "Name:\tValue in %@\\Tables", "Nombre:\tValor en %@\\tablas", "Nombre:\tValor en %@\\tablas"},
         {"de", "Name:\tValue in %@\\Tables", "Name:\\tWert in %@\\tabellen", "Name:\tWert in %@\\tabellen"},
+        {"fr", "Name:\tIn %@\\Downloads", "Nom :\\tDans %@\\téléchargements",
+         "Nom :\tDans %@\\téléchargements"},
         {"ru", "Saved to:\n%@\\Notes", "Сохранено:\\n%@\\notes", "Сохранено:\n%@\\notes"},
         // A "\u" escape names its character, unless the source writes that escape itself.
         {"fr", "Coffee settings", "Param\\u00e8tres du caf\\u00e9", "Param\u00E8tres du caf\u00E9"},
