@@ -13,6 +13,7 @@ TSAN_DIR ?= build/tsan
 FUZZ_DIR ?= build/fuzz
 FUZZ_SECONDS ?= 5
 FUZZ_JOBS ?= 3
+# The team's test data beside the clone, no part of the repository: a missing folder fails the check.
 CATALOGS ?= ../shared/testdata/xcstrings
 
 .PHONY: run test bench answers build deps shots tsan fuzz

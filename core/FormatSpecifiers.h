@@ -15,9 +15,10 @@ namespace orvel::FormatSpecifiers {
 std::vector<FormatSpecifier> parse(std::string_view text);
 
 // The placeholders of a text whose English holds none, without the percent signs of running text that
-// read like one: a sign after a number ("50%-os", "100 %-igt", "5%ige", "10%-a"), or one joined to a
-// word by a hyphen or by Latin letters ("%-Garantie", "%50lik"). What apps write as placeholders stays
-// wherever no number precedes it ("%@", "%d", "%lld"), and "%1$@", "%#@name@" and "%@" stay everywhere.
+// read like one: a sign joined to a word by a hyphen ("50%-os", "100 %-igt", "10%-a", "%-Garantie") or
+// whose conversion letter goes on as a word of Latin letters ("5%ige", "%50lik"). A conversion that ends
+// its word stays a placeholder, after a number too ("5%s", "50%lld"), and "%1$@", "%#@name@" and "%@"
+// stay everywhere.
 std::vector<FormatSpecifier> parseOutsideFormat(std::string_view text);
 
 // "int", "uint", "hex" + conversion, "float", or the type itself.

@@ -2,19 +2,13 @@
 
 #include <cstddef>
 
+#include "core/AsciiCharacters.h"
+
 namespace orvel {
 namespace {
 
 constexpr std::size_t maxSubtag = 8;
 constexpr std::size_t maxCode = 64;
-
-bool isAsciiLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool isAsciiDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 } // namespace
 
@@ -28,7 +22,7 @@ bool isPlausibleLanguageCode(std::string_view code) {
         if (subtag.empty() || subtag.size() > maxSubtag)
             return false;
         for (const char c : subtag)
-            if (!isAsciiLetter(c) && !(isAsciiDigit(c) && !first))
+            if (!text::isAsciiLetter(c) && !(text::isAsciiDigit(c) && !first))
                 return false;
         if (separator == std::string_view::npos)
             return true;

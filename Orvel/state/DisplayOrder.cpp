@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "core/AsciiCharacters.h"
 #include "core/Regex.h"
 #include "core/RegexCache.h"
 #include "core/Unicode.h"
@@ -22,16 +23,12 @@ std::string withoutPlaceholders(const std::string& text) {
     return placeholder ? regex::replaceAll(*placeholder, text, " ") : text;
 }
 
-bool isAsciiLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 } // namespace
 
 std::string sortKey(const SourceString& string) {
     std::string text = withoutPlaceholders(string.text);
     // Most texts start with a letter; they need no look at characters.
-    if (!text.empty() && isAsciiLetter(text.front()))
+    if (!text.empty() && text::isAsciiLetter(text.front()))
         return text;
     for (std::string_view character : text::graphemes(text))
         if (text::isLetter(character))

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <vector>
 
+#include "core/AsciiCharacters.h"
 #include "core/Languages.h"
 
 namespace orvel {
@@ -11,14 +12,6 @@ namespace {
 
 std::mutex interfaceMutex;
 std::optional<std::string> configuredInterfaceLanguage;
-
-bool isAsciiLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool isAsciiDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 bool allOf(std::string_view text, bool (*test)(char)) {
     return std::all_of(text.begin(), text.end(), test);
@@ -46,16 +39,16 @@ std::vector<std::string_view> subtags(std::string_view identifier) {
 
 bool isLanguageSubtag(std::string_view part) {
     const bool lengthFits = (part.size() >= 2 && part.size() <= 3) || (part.size() >= 5 && part.size() <= 8);
-    return lengthFits && allOf(part, isAsciiLetter);
+    return lengthFits && allOf(part, text::isAsciiLetter);
 }
 
 bool isScriptSubtag(std::string_view part) {
-    return part.size() == 4 && allOf(part, isAsciiLetter);
+    return part.size() == 4 && allOf(part, text::isAsciiLetter);
 }
 
 bool isRegionSubtag(std::string_view part) {
-    return (part.size() == 2 && allOf(part, isAsciiLetter)) ||
-           (part.size() == 3 && allOf(part, isAsciiDigit));
+    return (part.size() == 2 && allOf(part, text::isAsciiLetter)) ||
+           (part.size() == 3 && allOf(part, text::isAsciiDigit));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Runs the answer check over the human translations of real string catalogs and prints how many it
 // refuses, by reason: every sound translation it refuses is a fault of the check, since a model that
-// answered the same would be asked again and could end untranslated.
+// answered the same would be asked again and could end untranslated. A folder or catalog that cannot be
+// read, or a folder without a catalog, ends it with a non-zero exit.
 //
 //   orvel_answer_check [--list] FOLDER-OR-CATALOG...
 
@@ -29,20 +30,51 @@ struct Catalog {
     std::string table;
 };
 
+// A folder given that cannot be read or holds no catalog, or a catalog that cannot be read: counts
+// over what could be read would pass for a check of everything asked for.
+struct ReadProblems {
+    std::vector<std::string> lines;
+
+    void add(const fs::path& where, const std::string& what) {
+        lines.push_back(where.string() + ": " + what);
+    }
+};
+
+// Names what could not be read on the error output; the exit status of a run that read too little.
+int reportProblems(const ReadProblems& problems) {
+    for (const auto& line : problems.lines)
+        std::cerr << line << "\n";
+    std::cerr << "the check is incomplete: " << problems.lines.size()
+              << " folders or catalogs could not be read\n";
+    return 1;
+}
+
 // The catalogs under each argument, without following links out of the folders given.
-std::vector<Catalog> catalogs(const std::vector<std::string>& arguments) {
+std::vector<Catalog> catalogs(const std::vector<std::string>& arguments, ReadProblems& problems) {
     std::vector<Catalog> found;
     for (const fs::path root : arguments) {
-        if (fs::is_regular_file(fs::symlink_status(root))) {
+        std::error_code error;
+        const fs::file_status status = fs::symlink_status(root, error);
+        if (fs::is_regular_file(status)) {
             found.push_back({root, root.stem().string()});
             continue;
         }
-        std::error_code error;
+        if (fs::is_symlink(status)) {
+            problems.add(root, "is a link, which is not followed: give the folder it leads to");
+            continue;
+        }
+        if (!fs::is_directory(status)) {
+            problems.add(root, error ? error.message() : "no such folder or string catalog");
+            continue;
+        }
+        const std::size_t before = found.size();
         for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error))
             if (it->is_regular_file() && !it->is_symlink() && it->path().extension() == ".xcstrings")
                 found.push_back({it->path(), it->path().stem().string()});
         if (error)
-            std::cerr << root.string() << ": " << error.message() << "\n";
+            problems.add(root, "cannot be read: " + error.message());
+        else if (found.size() == before)
+            problems.add(root, "holds no string catalog (.xcstrings)");
     }
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.path < b.path; });
     return found;
@@ -107,12 +139,13 @@ int main(int argc, char** argv) {
     std::size_t refused = 0;
     std::set<std::string> languages;
     std::map<std::string, std::size_t> byReason;
-    for (const auto& catalog : catalogs(roots)) {
+    ReadProblems problems;
+    for (const auto& catalog : catalogs(roots, problems)) {
         std::vector<bench::HumanAnswer> answers;
         try {
             answers = bench::humanAnswers(StringCatalog::load(catalog.path), catalog.table);
         } catch (const std::exception& error) {
-            std::cerr << catalog.path.string() << ": " << error.what() << "\n";
+            problems.add(catalog.path, error.what());
             continue;
         }
         for (const auto& answer : answers) {
@@ -128,6 +161,9 @@ int main(int argc, char** argv) {
                           << field(answer.source.text) << "\t" << shown(answer) << "\t" << *reason << "\n";
         }
     }
+    // Counts over nothing read would read as a check that found nothing to refuse.
+    if (checked == 0 && !problems.lines.empty())
+        return reportProblems(problems);
     std::cout << "checked " << checked << " human translations in " << languages.size()
               << " languages; refused " << refused << "\n";
     std::vector<std::pair<std::string, std::size_t>> reasons(byReason.begin(), byReason.end());
@@ -135,5 +171,5 @@ int main(int argc, char** argv) {
                      [](const auto& a, const auto& b) { return a.second > b.second; });
     for (const auto& [reason, count] : reasons)
         std::cout << count << "\t" << reason << "\n";
-    return 0;
+    return problems.lines.empty() ? 0 : reportProblems(problems);
 }

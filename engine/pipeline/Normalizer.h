@@ -31,7 +31,8 @@ Forms normalize(const Forms& forms, std::string_view source, std::string_view la
 // The escapes "\n", "\t", "\"" and "\\" undone once, each only where the source holds the character it
 // stands for and never the escape itself, and "\u00e9" read as the character it names wherever the source
 // does not hold that escape as text: a model that answers with a string literal's escapes would
-// otherwise put a backslash on the screen.
+// otherwise put a backslash on the screen. Where the source names a path, a backslash whose letter
+// begins a word ("%@\notes" for "%@\Notes") begins a name of that path and stays.
 std::string escapes(std::string_view text, std::string_view source);
 
 // Literal percent signs written as the source writes them: single when the source is plain text or

@@ -1,6 +1,7 @@
 #include <array>
 #include <optional>
 
+#include "core/AsciiCharacters.h"
 #include "core/HexDigits.h"
 #include "core/Unicode.h"
 
@@ -27,6 +28,22 @@ bool isDoubled(const Escape& escape, std::string_view source) {
     const char written[] = {'\\', escape.written};
     return contains(source, std::string_view(&escape.meant, 1)) &&
            !contains(source, std::string_view(written, sizeof written));
+}
+
+// "%@\notes" for "%@\Notes", "%@\téléchargements" for "%@\Downloads": where the source names a path, a
+// backslash whose letter begins a word starts a name of that path, not an escape. A letter before
+// anything else ("\nZeile", "\n%@", "\nстроки") can only be an escape.
+bool beginsNameInPath(std::string_view text, std::size_t at, std::string_view source) {
+    std::size_t offset = at + 2;
+    char32_t next;
+    if (!text::isAsciiLetter(text[at + 1]) || !text::nextScalar(text, offset, next) ||
+        !text::isLowercase(next) || !text::isLatin(next))
+        return false;
+    for (std::size_t backslash = source.find('\\'); backslash != std::string_view::npos;
+         backslash = source.find('\\', backslash + 1))
+        if (backslash + 1 < source.size() && text::isAsciiLetter(source[backslash + 1]))
+            return true;
+    return false;
 }
 
 std::optional<char32_t> hexUnit(std::string_view text, std::size_t at) {
@@ -94,7 +111,7 @@ std::string escapes(std::string_view text, std::string_view source) {
         std::size_t kind = 0;
         while (kind < escapesUndone.size() && escapesUndone[kind].written != next)
             ++kind;
-        if (kind < escapesUndone.size() && undone[kind])
+        if (kind < escapesUndone.size() && undone[kind] && !beginsNameInPath(text, at, source))
             out += escapesUndone[kind].meant;
         else
             out.append(text.substr(at, 2));

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "core/AsciiCharacters.h"
 #include "core/CharacterCase.h"
 #include "core/Regex.h"
 #include "core/RegexCache.h"
@@ -44,10 +45,6 @@ bool isTokenCharacter(std::string_view character) {
     return text::isLetter(character) || character == "-" || isApostrophe(character);
 }
 
-bool isAsciiLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 // Words and hyphenated words; words with an apostrophe ("don't", "app's") are no tokens.
 std::vector<std::string> tokens(std::string_view text) {
     std::vector<std::string> found;
@@ -62,7 +59,7 @@ std::vector<std::string> tokens(std::string_view text) {
     // Most texts are ASCII, whose characters are its bytes: no walk of the clusters.
     if (text::isAscii(text)) {
         for (const char c : text) {
-            if (!isAsciiLetter(c) && c != '-' && c != '\'') {
+            if (!text::isAsciiLetter(c) && c != '-' && c != '\'') {
                 finish();
                 continue;
             }

@@ -11,6 +11,7 @@
 #include "core/TextPieces.h"
 #include "core/Unicode.h"
 #include "engine/model/PluralExamples.h"
+#include "engine/pipeline/ValidationBackslashes.h"
 #include "engine/pipeline/ValidationCount.h"
 #include "engine/pipeline/ValidationLists.h"
 #include "engine/pipeline/VariableMasking.h"
@@ -31,6 +32,15 @@ std::size_t pieceCount(std::string_view text, std::string_view separator) {
          at = text.find(separator, at + separator.size()))
         ++pieces;
     return pieces;
+}
+
+// The percent signs that a format string shows: each "%%", and the signs of scripts that write their
+// own ("%lld٪" in Arabic, "％" full width), which show the person the same sign as "%%" does.
+std::size_t shownPercentSigns(std::string_view text) {
+    std::size_t signs = 0;
+    for (const std::string_view sign : {"%%", "\u066A", "\uFF05"})
+        signs += pieceCount(text, sign) - 1;
+    return signs;
 }
 
 std::vector<std::string> sourceVariables(std::string_view text) {
@@ -128,16 +138,6 @@ Problem arrowProblem(const std::vector<std::string_view>& texts, std::string_vie
     for (const auto text : texts)
         if (text.find(arrow) != std::string_view::npos)
             return "write only the translation, without the old text, an arrow or a comment";
-    return std::nullopt;
-}
-
-// A backslash the source does not have is an escape of code ("\n", "\"", "\u00e9") or one doubled
-// ("\\n", "\\\\server"): the app would show it as written.
-Problem backslashProblem(const std::vector<std::string_view>& texts, std::string_view source) {
-    const auto allowed = std::count(source.begin(), source.end(), '\\');
-    for (const auto text : texts)
-        if (std::count(text.begin(), text.end(), '\\') > allowed)
-            return "write every character as itself, without a backslash that the source does not have";
     return std::nullopt;
 }
 
@@ -322,8 +322,9 @@ std::optional<std::string> percentProblem(std::string_view answer, std::string_v
     const PlaceholderParser placeholders = FormatSpecifiers::parse(source).empty()
                                                ? FormatSpecifiers::parseOutsideFormat
                                                : FormatSpecifiers::parse;
-    if (pieceCount(answer, "%%") == pieceCount(source, "%%") &&
-        lonePercentCount(answer, placeholders) <= lonePercentCount(source))
+    const bool keepsDoubledSigns = pieceCount(answer, "%%") == pieceCount(source, "%%") ||
+                                   shownPercentSigns(answer) == shownPercentSigns(source);
+    if (keepsDoubledSigns && lonePercentCount(answer, placeholders) <= lonePercentCount(source))
         return std::nullopt;
     return "a literal percent sign must stay written as %% like in the source";
 }

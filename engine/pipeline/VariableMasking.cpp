@@ -1,5 +1,6 @@
 #include "engine/pipeline/VariableMasking.h"
 
+#include "core/AsciiCharacters.h"
 #include "core/Numbers.h"
 #include "core/Regex.h"
 #include "core/RegexCache.h"
@@ -9,10 +10,6 @@ namespace {
 
 constexpr std::string_view tokenOpen = "⟦";
 constexpr std::string_view tokenClose = "⟧";
-
-bool isAsciiDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 } // namespace
 
@@ -49,7 +46,7 @@ std::string unmaskVariables(std::string_view answer, const std::vector<std::stri
     while (at != std::string_view::npos) {
         const std::size_t digitsStart = at + tokenOpen.size();
         std::size_t digitsEnd = digitsStart;
-        while (digitsEnd < answer.size() && isAsciiDigit(answer[digitsEnd]))
+        while (digitsEnd < answer.size() && text::isAsciiDigit(answer[digitsEnd]))
             ++digitsEnd;
         const std::string_view digits = answer.substr(digitsStart, digitsEnd - digitsStart);
         const auto number = parseNumber<std::size_t>(digits);

@@ -113,6 +113,11 @@ TEST(FormatSpecifiers, OutsideAFormatStringPercentSignsOfRunningTextAreNoPlaceho
         {"%s\u0444\u0430\u0439\u043B", {"%s"}},
         {"5 %@ und 7%1$d, 9 %#@files@", {"%@", "%1$d", "%#@files@"}},
         {"%-8s", {"%-8s"}},
+        // A conversion that ends its word is a placeholder after a number too.
+        {"Économisez 5%s", {"%s"}},
+        {"Bis zu 5%d Rabatt", {"%d"}},
+        {"50%lld más pequeño", {"%lld"}},
+        {"Скидка 5 %i", {"%i"}},
     };
     for (const auto& [text, expected] : cases) {
         std::vector<std::string> found;

@@ -155,8 +155,10 @@ TEST(NormalizerPercentSigns, DoublesSignsJoinedToWordsWhereTheSourceHasNoPlaceho
               "Eine 5%%ige L\u00F6sung");
     EXPECT_EQ(Normalizer::percentSigns("50%-os kedvezm\u00E9ny", "50%% off"), "50%%-os kedvezm\u00E9ny");
     EXPECT_EQ(Normalizer::percentSigns("100 %-igt", "100%% safe"), "100 %%-igt");
-    // What is still a placeholder is kept for the check to refuse.
+    // What is still a placeholder is kept for the check to refuse, after a number too.
     EXPECT_EQ(Normalizer::percentSigns("%@ zu 50%", "50%% done"), "%@ zu 50%%");
+    EXPECT_EQ(Normalizer::percentSigns("Économisez 5%s", "Save 5%%"), "Économisez 5%s");
+    EXPECT_EQ(Normalizer::percentSigns("Скидка 50%lld", "50%% off"), "Скидка 50%lld");
 }
 
 TEST(NormalizerPercentSigns, TurnsDoubledSignsSingleWhenTheSourceIsPlainText) {
@@ -267,6 +269,13 @@ TEST_F(NormalizerTest, UndoesEscapesOnlyWhereTheSourceHoldsTheCharacter) {
         {"fr", "One line", "Une\\nligne", "Une\\nligne"},
         {"he", "Path C:\\Temp\nNext", "נתיב C:\\\\Temp\\nהבא", "נתיב C:\\Temp\nהבא"},
         {"de", "Tab\there and \\t", "Tab\\thier", "Tab\\thier"},
+        // A backslash whose letter begins a word where the source's path has one begins a name.
+        {"fr", "Saved to:\n%@\\Notes", "Enregistré dans :\n%@\\notes", "Enregistré dans :\n%@\\notes"},
+        {"es", "Name:\tValue in %@\\Tables", "Nombre:\tValor en %@\\tablas", "Nombre:\tValor en %@\\tablas"},
+        {"de", "Name:\tValue in %@\\Tables", "Name:\\tWert in %@\\tabellen", "Name:\tWert in %@\\tabellen"},
+        {"fr", "Name:\tIn %@\\Downloads", "Nom :\\tDans %@\\téléchargements",
+         "Nom :\tDans %@\\téléchargements"},
+        {"ru", "Saved to:\n%@\\Notes", "Сохранено:\\n%@\\notes", "Сохранено:\n%@\\notes"},
         // A "\u" escape names its character, unless the source writes that escape itself.
         {"fr", "Coffee settings", "Param\\u00e8tres du caf\\u00e9", "Param\u00E8tres du caf\u00E9"},
         {"de", "Open File", "Datei \\u00F6ffnen", "Datei \u00F6ffnen"},

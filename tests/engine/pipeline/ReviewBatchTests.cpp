@@ -149,20 +149,25 @@ TEST_F(ReviewBatch, AppliesPassingFixesAndTurnsDownFailingOnes) {
 }
 
 TEST_F(ReviewBatch, AFixIsCleanedAndCheckedLikeATranslation) {
-    const std::vector<SourceString> batch{mainString("a", "Coffee settings"), mainString("b", "Open File"),
-                                          mainString("c", "Line one\nLine two"), mainString("d", "Close"),
-                                          mainString("e", "Save")};
+    const std::vector<SourceString> batch{mainString("a", "Coffee settings"),
+                                          mainString("b", "Open File"),
+                                          mainString("c", "Line one\nLine two"),
+                                          mainString("d", "Close"),
+                                          mainString("e", "Save"),
+                                          mainString("f", "Save 5%")};
     const Translations translations{{batch[0].id(), translation("Param\u00E8tres du caf\u00E9")},
                                     {batch[1].id(), translation("Ouvrir le fichier")},
                                     {batch[2].id(), translation("Ligne un\nLigne deux")},
                                     {batch[3].id(), translation("Fermer")},
-                                    {batch[4].id(), translation("Enregistrer")}};
+                                    {batch[4].id(), translation("Enregistrer")},
+                                    {batch[5].id(), translation("5 % sparen")}};
     answerFixes(R"J({"fixes": [
         {"id": "1", "text": "R\\u00e9glages du caf\\u00e9"},
         {"id": "2", "text": "Ouvrir\\nle fichier"},
         {"id": "3", "text": "Ligne un\\\\nLigne deux"},
         {"id": "4", "text": "\u200B"},
-        {"id": "5", "text": "Enregistr\\u00e9"}]})J");
+        {"id": "5", "text": "Enregistr\\u00e9"},
+        {"id": "6", "text": "5%s sparen"}]})J");
 
     const auto reviewed = job.reviewBatch(batch, translations, {});
 
@@ -172,12 +177,13 @@ TEST_F(ReviewBatch, AFixIsCleanedAndCheckedLikeATranslation) {
     EXPECT_EQ(reviewed, expected);
     const std::string backslash =
         "write every character as itself, without a backslash that the source does not have";
-    ASSERT_EQ(notes().size(), 5u);
+    ASSERT_EQ(notes().size(), 6u);
     EXPECT_EQ(notes()[0],
               note("Open File", "Ouvrir le fichier", "Ouvrir\\nle fichier", std::nullopt, backslash));
     EXPECT_EQ(notes()[1], note("Line one\nLine two", "Ligne un\nLigne deux", "Ligne un\\\\nLigne deux",
                                std::nullopt, backslash));
     EXPECT_EQ(notes()[2].reason, "the translation is empty");
+    EXPECT_EQ(notes()[3].reason, "the translation must keep exactly the placeholders (none)");
 }
 
 TEST_F(ReviewBatch, APluralTranslationTakesOnlyPluralFixes) {

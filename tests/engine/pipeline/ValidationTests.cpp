@@ -99,6 +99,15 @@ TEST(ValidationSingleText, RefusesBackslashesTheSourceHasNot) {
          false},
         {"Coffee settings", "Param\\u00e8tres du caf\\u00e9", false},
         {"Name:\tValue", "\u0627\u0644\u0627\u0633\u0645:\\t\u0627\u0644\u0642\u064A\u0645\u0629", false},
+        // A path of the source allows as many escapes of each kind as it has, not others.
+        {"C:\\Users\\Me", "C:\\\\Benutzer", false},
+        {"D:\\A\\B\\C", "Ouvrir \\\"D:\\A\\\"", false},
+        // A backslash standing as a character of its own is text.
+        {"Trailing backslash", "末尾のバックスラッシュ (\\)", true},
+        {"Backslash", "Rückschrägstrich (\\) oder \"\\\"", true},
+        {"Backslash", "Обратна черта „\\“", true},
+        {"Backslash", "barre oblique inversée «\\» ou '\\'", true},
+        {"Usage: orvel FILE", "Використання: orvel \\\n  ФАЙЛ \\", true},
         // Backslashes that the source writes are the app's own.
         {"C:\\Users", "C:\\Benutzer", true},
         {"Type \\n for a new line", "Geben Sie \\n ein", true},
@@ -156,6 +165,11 @@ TEST(ValidationSingleText, AddsNoPlaceholderWhereTheSourceHasNone) {
         {"Version", "Version 2 %1$@", false},
         {"Guaranteed", "Garantie %#@x@", false},
         {"Guaranteed", "%s-Garantie", false},
+        {"Save 5%", "Économisez 5%s", false},
+        {"Up to 5% off", "Bis zu 5%d Rabatt", false},
+        {"50% done", "50%i erledigt", false},
+        {"50% smaller", "50%lld más pequeño", false},
+        {"50% done", "完了 50%d", false},
         // A percent sign in running text is no placeholder.
         {"50% off", "50%-os kedvezm\u00E9ny", true},
         {"10% of the files", "A f\u00E1jlok 10%-a", true},
@@ -231,6 +245,10 @@ TEST(ValidationSingleText, KeepsLiteralPercentSigns) {
     // It is a format string: a sign joined to a word must be doubled too.
     EXPECT_EQ(single("Eine 5%ige L\u00F6sung, 50%% Rabatt", "A 5%% solution, 50%% off"), percentProblem);
     EXPECT_EQ(single("50%%-os kedvezm\u00E9ny", "50%% off"), std::nullopt);
+    // The Arabic and the full-width sign show the person what "%%" shows.
+    EXPECT_EQ(single("%lld\u066A", "%lld%%"), std::nullopt);
+    EXPECT_EQ(single("已完成 %d％", "%d%% done"), std::nullopt);
+    EXPECT_EQ(forms({{"one", "%d٪ ملف"}, {"other", "%d٪ ملفات"}}, english("%d%% of files")), std::nullopt);
 }
 
 TEST(ValidationPluralForms, RefusesFormsWhereThereIsNoCount) {
