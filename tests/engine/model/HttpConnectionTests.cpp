@@ -1,5 +1,5 @@
-// Transfers one after the other to one server go over the connection the last left open, while that
-// connection holds; whatever ended it, the next transfer still gets through on a new one.
+// An HTTP/1.1 connection carries one answer: transfers one after the other to one server each go over a
+// new connection, and whatever ended the last one, the next still gets through.
 
 #include <gtest/gtest.h>
 
@@ -29,17 +29,16 @@ enum class Between { nothing, serverClosed, stopped, pause };
 struct ConnectionCase {
     const char* name;
     Between between;
-    bool sameConnection;
 };
 
 } // namespace
 
-TEST(HttpConnection, TheNextTransferReusesTheConnectionOnlyWhileItHolds) {
+TEST(HttpConnection, TheNextTransferGoesOverANewConnection) {
     const ConnectionCase cases[] = {
-        {"the next follows at once", Between::nothing, true},
-        {"the server said it closes", Between::serverClosed, false},
-        {"the first was stopped half way", Between::stopped, false},
-        {"the server dropped it while idle", Between::pause, false},
+        {"the next follows at once", Between::nothing},
+        {"the server said it closes", Between::serverClosed},
+        {"the first was stopped half way", Between::stopped},
+        {"the server dropped it while idle", Between::pause},
     };
     for (const ConnectionCase& row : cases) {
         SCOPED_TRACE(row.name);
@@ -73,7 +72,7 @@ TEST(HttpConnection, TheNextTransferReusesTheConnectionOnlyWhileItHolds) {
         EXPECT_EQ(post(server).statusCode, 200);
         const auto requests = server.requests();
         ASSERT_EQ(requests.size(), 2u);
-        EXPECT_EQ(requests[0].remotePort == requests[1].remotePort, row.sameConnection);
+        EXPECT_NE(requests[0].remotePort, requests[1].remotePort);
     }
 }
 
@@ -87,10 +86,9 @@ TEST(HttpConnection, AServerGoneSinceTheLastTransferIsATransportError) {
     EXPECT_THROW(HttpTransfer::post(url, {}, "{}", 10, 1 << 20, {}), TransportError);
 }
 
-// An answer is taken only for the request it answers: a kept connection that holds more than its answer,
-// or that holds bytes before the next request goes out, serves no further request; a request that fails
-// on a kept connection before any answer of its own is sent once more, on a new connection, and no other
-// request is sent twice.
+// An answer is taken only for the request it answers: bytes that follow an answer on its connection, at
+// once or while the next request is out, never reach the next request, and no request the server has read
+// is sent again.
 TEST(HttpConnection, AnAnswerIsTakenOnlyForTheRequestItAnswers) {
     using Fault = orvel::testing::FaultyHttpServer::Fault;
     struct Case {
@@ -100,18 +98,21 @@ TEST(HttpConnection, AnAnswerIsTakenOnlyForTheRequestItAnswers) {
         int faultyRequest;
         // The first request's outcome: its own answer, or a transport error.
         bool firstAnswered;
+        // The second request goes out only once the unasked bytes were written.
+        bool afterUnasked;
         // How often the server read the second request.
         std::size_t secondRead;
     };
     const Case cases[] = {
-        {"a second answer at once", Fault::secondAnswerAtOnce, 0, true, 1},
-        {"a second answer 0.2 s late", Fault::secondAnswerLate, 0, true, 1},
-        {"a 408 on the idle connection", Fault::timeoutWhenIdle, 0, true, 1},
-        {"a 408 as the next request comes", Fault::timeoutInsteadOfAnswer, 1, true, 2},
-        {"a close after reading, on a kept connection", Fault::closeAfterReading, 1, true, 2},
-        {"a reset after reading, on a kept connection", Fault::resetAfterReading, 1, true, 2},
-        {"a close after reading, on a new connection", Fault::closeAfterReading, 0, false, 1},
-        {"a reset after reading, on a new connection", Fault::resetAfterReading, 0, false, 1},
+        {"a second answer at once", Fault::secondAnswerAtOnce, 0, true, true, 1},
+        {"a second answer 0.2 s late", Fault::secondAnswerLate, 0, true, true, 1},
+        {"a second answer while the next is out", Fault::secondAnswerLate, 0, true, false, 1},
+        {"a 408 on the idle connection", Fault::timeoutWhenIdle, 0, true, true, 1},
+        {"a 408 as the next request comes", Fault::timeoutInsteadOfAnswer, 1, true, false, 1},
+        {"a close after reading, after an answer", Fault::closeAfterReading, 1, true, false, 1},
+        {"a reset after reading, after an answer", Fault::resetAfterReading, 1, true, false, 1},
+        {"a close after reading, at the first", Fault::closeAfterReading, 0, false, false, 1},
+        {"a reset after reading, at the first", Fault::resetAfterReading, 0, false, false, 1},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -126,8 +127,7 @@ TEST(HttpConnection, AnAnswerIsTakenOnlyForTheRequestItAnswers) {
         } else {
             EXPECT_THROW(send("first"), TransportError);
         }
-        // The next request goes out once the unasked bytes are there.
-        if (row.faultyRequest == 0 && row.firstAnswered) {
+        if (row.afterUnasked) {
             ASSERT_TRUE(server.waitForUnaskedWrite());
         }
         const HttpResponse second = send("second");
