@@ -34,6 +34,9 @@ std::string completionBody(const json::Json& content) {
 
 namespace {
 
+// Far beyond the slowest request of a loaded machine.
+constexpr int requestWaitSeconds = 30;
+
 // The library listens with a queue of five waiting connections; a window of thirty-two batches
 // connecting at once would have the rest dropped and tried again only a second later. Listening again
 // on the bound socket widens the queue.
@@ -52,14 +55,14 @@ void widenAcceptQueue(int port) {
 
 } // namespace
 
-LoopbackServer::LoopbackServer(int keepAliveSeconds) {
+LoopbackServer::LoopbackServer() {
     const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
         handle(request, response);
     };
     // Enough workers for every request of the widest window the tests and benchmarks open.
     m_server.new_task_queue = [] { return new httplib::ThreadPool(threadCount); };
-    // Otherwise a worker would sit on an idle connection for seconds and hold up the server's end.
-    m_server.set_keep_alive_timeout(keepAliveSeconds);
+    // The library waits this long for every request of a connection, its first included.
+    m_server.set_keep_alive_timeout(requestWaitSeconds);
     // Without it the answer's body waits behind its headers for the client's delayed acknowledgement.
     m_server.set_tcp_nodelay(true);
     m_server.Post(".*", handler);

@@ -38,13 +38,11 @@ TEST(HttpConnection, TheNextTransferGoesOverANewConnection) {
         {"the next follows at once", Between::nothing},
         {"the server said it closes", Between::serverClosed},
         {"the first was stopped half way", Between::stopped},
-        {"the server dropped it while idle", Between::pause},
+        {"the next follows after a pause", Between::pause},
     };
     for (const ConnectionCase& row : cases) {
         SCOPED_TRACE(row.name);
-        // Kept long enough that a loaded machine's next request still finds the connection, except where
-        // the server is to drop it.
-        LoopbackServer server(row.between == Between::pause ? 0 : 1);
+        LoopbackServer server;
         switch (row.between) {
         case Between::serverClosed:
             server.reply({Reply{200, "{}", {{"Connection", "close"}}}, Reply{200, "{}"}});
@@ -62,7 +60,7 @@ TEST(HttpConnection, TheNextTransferGoesOverANewConnection) {
         }
         case Between::pause:
             EXPECT_EQ(post(server).statusCode, 200);
-            // Far past how long the test server keeps an idle connection.
+            // Past how long many servers keep an idle connection.
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             break;
         case Between::nothing:
