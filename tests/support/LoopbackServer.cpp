@@ -34,9 +34,6 @@ std::string completionBody(const json::Json& content) {
 
 namespace {
 
-// Far beyond the slowest request of a loaded machine.
-constexpr int requestWaitSeconds = 30;
-
 // The library listens with a queue of five waiting connections; a window of thirty-two batches
 // connecting at once would have the rest dropped and tried again only a second later. Listening again
 // on the bound socket widens the queue.
@@ -61,8 +58,8 @@ LoopbackServer::LoopbackServer() {
     };
     // Enough workers for every request of the widest window the tests and benchmarks open.
     m_server.new_task_queue = [] { return new httplib::ThreadPool(threadCount); };
-    // The library waits this long for every request of a connection, its first included.
-    m_server.set_keep_alive_timeout(requestWaitSeconds);
+    // For every request of a connection, its first included: far beyond a loaded machine's slowest.
+    m_server.set_keep_alive_timeout(30);
     // Without it the answer's body waits behind its headers for the client's delayed acknowledgement.
     m_server.set_tcp_nodelay(true);
     m_server.Post(".*", handler);

@@ -49,8 +49,6 @@ std::string completionBody(const json::Json& content);
 
 class LoopbackServer {
   public:
-    // A connection's request is waited for as a real server waits, however slowly a loaded machine sends
-    // it; the client closes each connection after its answer, so no idle one holds up the server's end.
     LoopbackServer();
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;

@@ -1,12 +1,9 @@
-// One Orvel runs per home folder, however the home is spelled: a later start hands its link to the one
-// that runs, however stopped, busy or swamped with connections that one is, and says so while it waits;
-// it runs beside it only when the person opens Orvel anyway, told which machine and process hold the
-// home, or told that nothing can guard the home. The starts are programs of their own, as they are for
-// the person.
+// One Orvel runs per home folder, however spelled: a later start hands its link to the one that runs, however
+// stopped, busy or swamped, and says so while it waits, naming the holder; it runs beside it only when opened
+// anyway or told that nothing guards the home. The starts are programs of their own, as for the person.
 
 #include <QFile>
 #include <QProcess>
-#include <QSysInfo>
 
 #include <gtest/gtest.h>
 
@@ -75,9 +72,9 @@ ino_t inode(const QString& path) {
 
 TEST(InstanceStartTest, OneOrvelRunsPerHome) {
     // What the Orvel that runs is doing when the later start comes.
-    // `elsewhere`: killed, its lock then rewritten as one of another machine; `muted`: its socket's name
-    // taken by a program that accepts and never answers; `unguarded`: its state folder another user's.
-    enum class Holder { answering, stopped, busy, swamped, killed, elsewhere, muted, unguarded };
+    // `linked`: answering a start through a link; `elsewhere`: its lock another machine's; `muted`: its
+    // socket a mute program's (both are opened anyway beside); `unguarded`: its state folder another user's.
+    enum class Holder { answering, stopped, busy, swamped, killed, linked, elsewhere, muted, unguarded };
     struct Case {
         const char* name;
         Holder holder;
@@ -86,10 +83,6 @@ TEST(InstanceStartTest, OneOrvelRunsPerHome) {
         bool runtimeFolder;
         // The later start hands its link over (else it runs itself, the holder being gone).
         bool handedOver;
-        // The later start names the home through a link to it.
-        bool throughLink = false;
-        // The later start, told who holds the home, opens Orvel anyway.
-        bool opensAnyway = false;
     };
     const Case cases[] = {
         {"an Orvel that answers", Holder::answering, true, true},
@@ -98,9 +91,9 @@ TEST(InstanceStartTest, OneOrvelRunsPerHome) {
         {"an Orvel whose queue of connections is full", Holder::swamped, true, true},
         {"no runtime folder, a temporary folder taken by another user", Holder::answering, false, true},
         {"an Orvel that was killed", Holder::killed, true, false},
-        {"an Orvel of the home named through a link", Holder::answering, true, true, true},
-        {"a lock left on another machine", Holder::elsewhere, true, false, false, true},
-        {"an Orvel whose socket a mute program holds", Holder::muted, true, false, false, true},
+        {"an Orvel of the home named through a link", Holder::linked, true, true},
+        {"a lock left on another machine", Holder::elsewhere, true, false},
+        {"an Orvel whose socket a mute program holds", Holder::muted, true, false},
         {"no runtime folder, a state folder of another user", Holder::unguarded, false, false},
     };
     const QString link = QStringLiteral("orvel://translate?app=com.example.Notes");
@@ -114,9 +107,8 @@ TEST(InstanceStartTest, OneOrvelRunsPerHome) {
         const testing::ScopedEnvironment runtime(
             "XDG_RUNTIME_DIR",
             c.runtimeFolder ? std::optional((scratch / "runtime").string()) : std::nullopt);
-        if (c.holder == Holder::unguarded) {
-            ASSERT_EQ(::chown(scratch.makeFolder("home/.local/state/Orvel").c_str(), 65534, 65534), 0);
-        }
+        ASSERT_TRUE(c.holder != Holder::unguarded ||
+                    ::chown(scratch.makeFolder("home/.local/state/Orvel").c_str(), 65534, 65534) == 0);
         std::filesystem::create_directory_symlink(scratch / "home", scratch / "home-link");
         const QString socket = SingleInstance::serverName(scratch / "home");
         const QString freed = QString::fromStdString((scratch / "free").string());
@@ -145,17 +137,13 @@ TEST(InstanceStartTest, OneOrvelRunsPerHome) {
             testing::writeBytes(SingleInstance::lockFile(scratch / "home").toStdString(),
                                 "4242\norvel\nelsewhere\n");
         std::string error;
-        if (c.holder == Holder::muted) {
-            ::unlink(QFile::encodeName(socket).constData());
-            waiting.push_back(LocalSocket::listenAt(QFile::encodeName(socket).toStdString(), error));
-            ASSERT_TRUE(waiting.back().valid()) << error;
-        }
+        if (c.holder == Holder::muted)
+            waiting.push_back(LocalSocket::listenAt(QFile::encodeName(socket).toStdString(), error, true));
 
-        std::optional<testing::ScopedEnvironment> linked;
-        if (c.throughLink)
-            linked.emplace("ORVEL_HOME", (scratch / "home-link").string());
-        Start later(c.opensAnyway ? QStringList{QStringLiteral("--open-anyway"), link} : QStringList{link});
-        linked.reset();
+        const bool opensAnyway = c.holder == Holder::elsewhere || c.holder == Holder::muted;
+        const testing::ScopedEnvironment named(
+            "ORVEL_HOME", (scratch / (c.holder == Holder::linked ? "home-link" : "home")).string());
+        Start later(opensAnyway ? QStringList{QStringLiteral("--open-anyway"), link} : QStringList{link});
         const bool held =
             c.holder == Holder::stopped || c.holder == Holder::busy || c.holder == Holder::swamped;
         if (held) {
@@ -175,14 +163,12 @@ TEST(InstanceStartTest, OneOrvelRunsPerHome) {
         } else {
             EXPECT_TRUE(later.said(QStringLiteral("first")));
         }
-        if (c.opensAnyway) {
-            EXPECT_TRUE(later.said(
-                c.holder == Holder::elsewhere
-                    ? QStringLiteral("holder 4242 elsewhere")
-                    : QStringLiteral("holder %1 %2").arg(running.pid()).arg(QSysInfo::machineHostName())));
+        if (opensAnyway) {
+            EXPECT_TRUE(later.said(c.holder == Holder::elsewhere
+                                       ? QStringLiteral("holder 4242 elsewhere")
+                                       : QStringLiteral("holder %1 here").arg(running.pid())));
             EXPECT_FALSE(later.said(QStringLiteral("unreachable"), 0));
         }
-        // Said before "first", when at all.
         EXPECT_EQ(later.said(QStringLiteral("not guarded"), 0), c.holder == Holder::unguarded);
     }
 }

@@ -84,9 +84,8 @@ TEST(HttpConnection, AServerGoneSinceTheLastTransferIsATransportError) {
     EXPECT_THROW(HttpTransfer::post(url, {}, "{}", 10, 1 << 20, {}), TransportError);
 }
 
-// An answer is taken only for the request it answers: bytes that follow an answer on its connection, at
-// once or while the next request is out, never reach the next request, and no request the server has read
-// is sent again.
+// An answer is taken only for the request it answers: bytes that follow an answer never reach the next
+// request, and no request the server has read is sent again.
 TEST(HttpConnection, AnAnswerIsTakenOnlyForTheRequestItAnswers) {
     using Fault = orvel::testing::FaultyHttpServer::Fault;
     struct Case {
@@ -96,21 +95,21 @@ TEST(HttpConnection, AnAnswerIsTakenOnlyForTheRequestItAnswers) {
         int faultyRequest;
         // The first request's outcome: its own answer, or a transport error.
         bool firstAnswered;
-        // The second request goes out only once the unasked bytes were written.
-        bool afterUnasked;
         // How often the server read the second request.
         std::size_t secondRead;
+        // The second request goes out before the unasked bytes.
+        bool beforeUnasked = false;
     };
     const Case cases[] = {
-        {"a second answer at once", Fault::secondAnswerAtOnce, 0, true, true, 1},
-        {"a second answer 0.2 s late", Fault::secondAnswerLate, 0, true, true, 1},
-        {"a second answer while the next is out", Fault::secondAnswerLate, 0, true, false, 1},
-        {"a 408 on the idle connection", Fault::timeoutWhenIdle, 0, true, true, 1},
-        {"a 408 as the next request comes", Fault::timeoutInsteadOfAnswer, 1, true, false, 1},
-        {"a close after reading, after an answer", Fault::closeAfterReading, 1, true, false, 1},
-        {"a reset after reading, after an answer", Fault::resetAfterReading, 1, true, false, 1},
-        {"a close after reading, at the first", Fault::closeAfterReading, 0, false, false, 1},
-        {"a reset after reading, at the first", Fault::resetAfterReading, 0, false, false, 1},
+        {"a second answer at once", Fault::secondAnswerAtOnce, 0, true, 1},
+        {"a second answer 0.2 s late", Fault::secondAnswerLate, 0, true, 1},
+        {"a second answer while the next is out", Fault::secondAnswerLate, 0, true, 1, true},
+        {"a 408 on the idle connection", Fault::timeoutWhenIdle, 0, true, 1},
+        {"a 408 as the next request comes", Fault::timeoutInsteadOfAnswer, 1, true, 1},
+        {"a close after reading, after an answer", Fault::closeAfterReading, 1, true, 1},
+        {"a reset after reading, after an answer", Fault::resetAfterReading, 1, true, 1},
+        {"a close after reading, on a new connection", Fault::closeAfterReading, 0, false, 1},
+        {"a reset after reading, on a new connection", Fault::resetAfterReading, 0, false, 1},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -125,7 +124,8 @@ TEST(HttpConnection, AnAnswerIsTakenOnlyForTheRequestItAnswers) {
         } else {
             EXPECT_THROW(send("first"), TransportError);
         }
-        if (row.afterUnasked) {
+        // The next request goes out once the unasked bytes are there.
+        if (row.faultyRequest == 0 && row.firstAnswered && !row.beforeUnasked) {
             ASSERT_TRUE(server.waitForUnaskedWrite());
         }
         const HttpResponse second = send("second");

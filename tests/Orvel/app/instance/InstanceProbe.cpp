@@ -1,10 +1,8 @@
-// orvel_instance_probe [--busy-until FILE] [--open-anyway] [link…]: the start of Orvel for the home folder
-// ($ORVEL_HOME) without its windows, for the tests of starts beside a running, stopped or busy Orvel. It
-// prints one line per event: "busy" (the running Orvel has not answered within 0.3 s; with --open-anyway
-// followed by "holder <pid> <machine>" and the choice to open anyway), "handed over", or "first" (after
-// "unreachable" when it could not listen, and "not guarded" when it holds neither lock nor socket), then
-// "link <link>" for every link it receives. With --busy-until it blocks its event loop after "first" until
-// FILE exists.
+// orvel_instance_probe [--busy-until FILE] [--open-anyway] [link…]: the start of Orvel for $ORVEL_HOME
+// without its windows, for the tests of starts beside a running, stopped or busy Orvel. It prints one line
+// per event: "busy" (no answer within 0.3 s; with --open-anyway then "holder <pid> <machine or here>" as it
+// opens anyway), "handed over", or "unreachable" (not listening), "not guarded" and "first", then "link
+// <link>" for every link it receives. With --busy-until it blocks its loop after "first" until FILE exists.
 #include <QCoreApplication>
 
 #include <chrono>
@@ -39,11 +37,12 @@ int main(int argc, char** argv) {
     orvel::InstanceStart start(orvel::SingleInstance::lockFile(home), socket, links);
     QObject::connect(&start, &orvel::InstanceStart::stillBusy, [&] {
         say(QStringLiteral("busy"));
-        if (!openAnyway)
-            return;
-        if (const std::optional<orvel::HomeHolder> holder = start.holder())
-            say(QStringLiteral("holder %1 %2").arg(holder->pid).arg(holder->machine));
-        start.openAnyway();
+        if (const std::optional<orvel::HomeHolder> holder = start.holder(); holder && openAnyway) {
+            say(QStringLiteral("holder %1 %2")
+                    .arg(holder->pid)
+                    .arg(holder->thisMachine ? "here" : holder->machine));
+            start.openAnyway();
+        }
     });
     switch (start.run(300)) {
     case orvel::InstanceStart::Outcome::handedOver:
