@@ -135,9 +135,9 @@ void check(CURLcode code) {
 }
 
 // A transfer of `url`: the options every request shares, the caller's own through `configure`, and a
-// wait on the transfer that a stop request cuts short. Nothing is sent twice by this code; libcurl itself
-// sends a request once more only when a kept connection ends before any byte of its answer, and only
-// HTTP/2 connections are kept, where a stream the server refused is one it never acted on.
+// wait on the transfer that a stop request cuts short. Nothing is sent twice by this code. libcurl itself
+// sends a request once more when a kept connection ends before any byte of its answer; only HTTP/2
+// connections are kept (CurlConnections), so an HTTP/1.x request is never sent again.
 template <class Configure>
 HttpResponse perform(const std::string& url, const std::vector<std::string>& headerLines, Transfer& transfer,
                      const Configure& configure) {
