@@ -22,6 +22,9 @@ class InstantServer {
              orvel::json::Json::array({{{"message", {{"role", "assistant"}, {"content", "Sichern"}}}}})}};
         m_body = orvel::json::dump(answer);
         m_server.new_task_queue = [] { return new httplib::ThreadPool(32); };
+        // Otherwise an answer over a kept connection waits behind its headers for the client's delayed
+        // acknowledgement, and the figure measures that wait instead of the client.
+        m_server.set_tcp_nodelay(true);
         m_server.Post(".*", [this](const httplib::Request&, httplib::Response& response) {
             // With the charset named the server sends the answer uncompressed, so its own work stays small.
             response.set_content(m_body, "application/json; charset=utf-8");

@@ -62,6 +62,20 @@ void InstanceStart::stop() {
     finish(Outcome::gaveUp);
 }
 
+void InstanceStart::openAnyway() {
+    // The holder is gone, or the person would rather run beside it than wait: its lock, and with the lock
+    // the socket, become this start's. The lock file is removed, not opened: a holder that still runs
+    // keeps its file lock on the file it made, which a new file does not share.
+    if (m_lockUsable && (!QFile::remove(m_lock.fileName()) || !m_lock.tryLock(0)))
+        SystemLog::info("Application", "The lock of this home folder could not be taken over: " +
+                                           QFile::encodeName(m_lock.fileName()).toStdString());
+    finish(Outcome::first);
+}
+
+std::optional<HomeHolder> InstanceStart::holder() const {
+    return m_lockUsable ? HomeHolder::of(m_lock) : std::nullopt;
+}
+
 void InstanceStart::step() {
     if (m_lockUsable) {
         if (m_lock.tryLock(0))

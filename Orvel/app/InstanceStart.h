@@ -2,8 +2,10 @@
 // A start of Orvel for a home folder either becomes the one Orvel of that home or hands its links to the
 // one that is, and ends. The home's lock file (QLockFile, SingleInstance::lockFile()) settles which: the
 // Orvel that holds it runs, stopped or busy as it may be, until it ends; a lock whose holder ended without
-// removing it (killed, crashed) is taken over. A later start never runs beside the holder: it hands its
-// links over (SingleInstance's socket) as soon as the holder takes them, and says so while it waits.
+// removing it (killed, crashed) is taken over. A later start hands its links over (SingleInstance's
+// socket) as soon as the holder takes them, and says so while it waits, naming the holder: a lock written
+// on another machine, or a holder that never answers, is told as such, and the person may open Orvel
+// anyway, which takes the lock (and the socket) from the holder.
 
 #include <QLockFile>
 #include <QObject>
@@ -14,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "Orvel/app/HomeHolder.h"
 #include "Orvel/app/LocalSocket.h"
 
 class QEventLoop;
@@ -43,6 +46,13 @@ class InstanceStart : public QObject {
     Outcome run(int patienceMs = defaultPatienceMs);
     // Ends the wait of run(), also from within stillBusy().
     void stop();
+    // Ends the wait of run() as first, the lock taken from its holder, as the person chose.
+    void openAnyway();
+
+    // Who holds the home's lock while this start waits; nothing when it cannot be told.
+    std::optional<HomeHolder> holder() const;
+    // This start holds the home's lock (the outcome was first, and the lock file could be written).
+    bool holdsLock() const { return m_lock.isLocked(); }
 
   signals:
     // The running Orvel has not taken the links yet: tell the person it is still busy.

@@ -119,7 +119,7 @@ std::string readAvailable(int descriptor, std::size_t limit, bool& ended) {
     return bytes;
 }
 
-Descriptor listenAt(const std::string& path, std::string& error) {
+Descriptor listenAt(const std::string& path, std::string& error, bool replaceListener) {
     const auto address = addressOf(path);
     if (!address) {
         error = "The socket's path is too long.";
@@ -132,10 +132,10 @@ Descriptor listenAt(const std::string& path, std::string& error) {
     bool made = socket.valid() && bound();
     if (!made && socket.valid() && errno == EADDRINUSE) {
         // What an instance that ended without removing its socket left behind is replaced; a socket that
-        // something listens on, however stuck, is left to it.
+        // something listens on, however stuck, is left to it unless the caller has the right to the name.
         bool listening = false;
         connectNow(path, &listening);
-        if (listening) {
+        if (listening && !replaceListener) {
             error = "Something else listens at " + path + ".";
             return {};
         }

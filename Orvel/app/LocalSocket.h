@@ -46,8 +46,9 @@ bool sendAll(int descriptor, std::string_view bytes, Clock::time_point deadline)
 std::string readAvailable(int descriptor, std::size_t limit, bool& ended);
 
 // A listening socket at `path`, readable only by this user, not blocking. A file of that name is replaced
-// only when nothing listens on it. Sets `error` (the reason) when it cannot be made.
-Descriptor listenAt(const std::string& path, std::string& error);
+// when nothing listens on it, or always when `replaceListener`. Sets `error` (the reason) when it cannot
+// be made.
+Descriptor listenAt(const std::string& path, std::string& error, bool replaceListener = false);
 
 // The next connection waiting on a listening socket, not blocking; invalid when none waits.
 Descriptor acceptNext(int listener);

@@ -52,9 +52,13 @@ QString SingleInstance::serverName(const std::filesystem::path& home) {
     // The variable itself: Qt's lookup would make up a folder (with a warning) where the session has none.
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && isPrivateFolder(runtime)) {
+        // The folder itself, however the home is spelled: a link to it, or ".." in the path.
+        std::error_code unresolved;
+        std::filesystem::path folder = std::filesystem::canonical(home, unresolved);
+        if (unresolved)
+            folder = home.lexically_normal();
         const QByteArray homeKey =
-            QCryptographicHash::hash(QByteArray::fromStdString(home.lexically_normal().string()),
-                                     QCryptographicHash::Sha256)
+            QCryptographicHash::hash(QByteArray::fromStdString(folder.string()), QCryptographicHash::Sha256)
                 .toHex()
                 .left(16);
         return QDir(runtime).filePath(QStringLiteral("orvel-%1.socket").arg(QString::fromLatin1(homeKey)));
@@ -67,7 +71,9 @@ SingleInstance::SingleInstance(QObject* parent, int connectionTimeoutMs)
     : QObject(parent), m_connectionTimeoutMs(connectionTimeoutMs) {}
 
 SingleInstance::~SingleInstance() {
-    if (m_listener.valid())
+    // A start that took the home over has put its own socket under the name: that one stays.
+    struct stat status {};
+    if (m_listener.valid() && ::lstat(m_path.c_str(), &status) == 0 && status.st_ino == m_socketFile)
         ::unlink(m_path.c_str());
 }
 
@@ -75,19 +81,22 @@ QString SingleInstance::errorString() const {
     return m_error;
 }
 
-bool SingleInstance::listen(const QString& name) {
+bool SingleInstance::listen(const QString& name, bool holdsLock) {
     m_error.clear();
     if (name.isEmpty()) {
         m_error = QStringLiteral("No folder that only this user can open could hold the socket.");
         return false;
     }
     std::string error;
-    LocalSocket::Descriptor listener = LocalSocket::listenAt(QFile::encodeName(name).toStdString(), error);
+    LocalSocket::Descriptor listener =
+        LocalSocket::listenAt(QFile::encodeName(name).toStdString(), error, holdsLock);
     if (!listener.valid()) {
         m_error = QString::fromStdString(error);
         return false;
     }
     m_path = QFile::encodeName(name).toStdString();
+    struct stat status {};
+    m_socketFile = ::lstat(m_path.c_str(), &status) == 0 ? status.st_ino : 0;
     m_listener = std::move(listener);
     m_incoming = std::make_unique<QSocketNotifier>(m_listener.get(), QSocketNotifier::Read);
     connect(m_incoming.get(), &QSocketNotifier::activated, this, &SingleInstance::accept);

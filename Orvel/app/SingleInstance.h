@@ -1,7 +1,8 @@
 #pragma once
 // The Orvel that runs for a home folder receives the links of later starts (orvel://… in their
 // arguments) over a local socket only that person can open. Which start runs is settled by the home's
-// lock file (InstanceStart), never by the socket: whatever listens there is never replaced.
+// lock file (InstanceStart), never by the socket: the holder of the lock takes the socket's name from
+// whatever listens there, and a start without the lock never does.
 //
 // Wire format: InstanceMessage. The receiver answers acknowledgement and closes; it drops a connection
 // that sends more than maximumMessageBytes, that is not finished within its time-out, or whose peer
@@ -14,6 +15,8 @@
 
 #include <filesystem>
 #include <memory>
+
+#include <sys/types.h>
 
 #include "Orvel/app/InstanceMessage.h"
 #include "Orvel/app/LocalSocket.h"
@@ -38,16 +41,17 @@ class SingleInstance : public QObject {
     static QString lockFile(const std::filesystem::path& home);
     // The socket of the instance for `home`, in a folder that only this user can open: the session's
     // runtime folder when there is one, else instanceFolder(). Empty when neither can be had. Instances
-    // for other homes run side by side.
+    // for other homes run side by side; one home spelled in other ways (through a link) has one socket.
     static QString serverName(const std::filesystem::path& home);
 
     explicit SingleInstance(QObject* parent = nullptr, int connectionTimeoutMs = defaultConnectionTimeoutMs);
     // Stops listening and removes the socket.
     ~SingleInstance() override;
 
-    // Starts receiving at `name`, replacing a socket file that nothing listens on any more. Call while
-    // holding the home's lock. False (with the reason in errorString()) when the socket cannot be made.
-    bool listen(const QString& name);
+    // Starts receiving at `name`, replacing a socket file that nothing listens on any more, or any when
+    // `holdsLock` (this start holds the home's lock). False (with the reason in errorString()) when the
+    // socket cannot be made.
+    bool listen(const QString& name, bool holdsLock = false);
     QString errorString() const;
 
   signals:
@@ -63,6 +67,8 @@ class SingleInstance : public QObject {
     LocalSocket::Descriptor m_listener;
     std::unique_ptr<QSocketNotifier> m_incoming;
     std::string m_path;
+    // The inode of the socket file this instance made at m_path.
+    ino_t m_socketFile = 0;
     int m_connectionTimeoutMs;
     QString m_error;
 };

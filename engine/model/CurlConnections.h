@@ -1,14 +1,15 @@
 #pragma once
 // The libcurl multi handles whose connection caches outlive a transfer, so that the next request to the
-// same server goes over the connection the last one left open: a run's batches make no new connection
-// (nor TLS handshake) each. A handle serves one transfer at a time; idle ones wait here for the next.
+// same server goes over the HTTP/2 (or later) connection the last one left open: a run's batches make no
+// new connection (nor TLS handshake) each. A handle serves one transfer at a time; idle ones wait here
+// for the next.
 //
-// An answer is only ever taken for the request it answers. HTTP/1.1 answers carry nothing that names
-// their request, so a connection that holds bytes nobody asked for (a second answer, or the "408" a
-// server writes on a connection it found idle too long) would hand them to the next request sent over
-// it, as that request's answer. Each handle keeps one connection, the one its last transfer left open,
-// and a handle whose connection has bytes waiting when the next request is about to go out is closed
-// instead of used.
+// An answer is only ever taken for the request it answers. HTTP/2 answers name their stream; HTTP/1.x
+// answers carry nothing that names their request, so bytes nobody asked for (a second answer, late or at
+// once, or the "408" a server writes on a connection it found idle) would be taken, over a kept
+// connection, as the next request's answer, and every later one would be shifted by one. libcurl may
+// already hold such bytes in its own buffer, where no look at the socket sees them. So an HTTP/1.x
+// connection serves one request: its handle, and the connection with it, is closed when the transfer ends.
 
 #include <curl/curl.h>
 
@@ -29,40 +30,28 @@ class CurlConnections {
         CURLM* get() const { return m_handle; }
         explicit operator bool() const { return m_handle != nullptr; }
 
-        // The connection the transfer left open for the next (CURLINFO_ACTIVESOCKET, read before the
-        // transfer's easy handle leaves the multi handle). A handle given back without one is closed.
-        // `multiplexed`: HTTP/2 or later, whose answers name their request and whose idle connections
-        // carry frames of the protocol's own, which libcurl reads itself.
-        void keep(curl_socket_t connection, bool multiplexed) {
-            m_connection = connection;
-            m_multiplexed = multiplexed;
-        }
+        // The transfer left its connection open (CURLINFO_ACTIVESOCKET, read before its easy handle leaves
+        // the multi handle, is not CURL_SOCKET_BAD) and that connection is HTTP/2 or later. A handle given
+        // back without this is closed.
+        void keepMultiplexed() { m_kept = true; }
 
       private:
         CurlConnections* m_owner;
         CURLM* m_handle;
-        curl_socket_t m_connection = CURL_SOCKET_BAD;
-        bool m_multiplexed = false;
+        bool m_kept = false;
     };
 
-    // The idle handle given back last (its connection the likeliest to be alive) whose connection holds
-    // no bytes, or a new one.
+    // The idle handle given back last (its connection the likeliest to be alive), or a new one.
     static Lease lease();
 
   private:
     // Beyond this many idle handles the ones given back are closed: the widest run's lanes fit.
     static constexpr std::size_t mostIdle = 32;
 
-    struct Idle {
-        CURLM* handle;
-        curl_socket_t connection;
-        bool multiplexed;
-    };
-
-    void giveBack(const Idle& idle);
+    void giveBack(CURLM* handle, bool kept);
 
     std::mutex m_lock;
-    std::vector<Idle> m_idle;
+    std::vector<CURLM*> m_idle;
 };
 
 } // namespace orvel

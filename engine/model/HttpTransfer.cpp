@@ -134,12 +134,13 @@ void check(CURLcode code) {
                              false);
 }
 
-// One try of a transfer of `url`: the options every request shares, the caller's own through
-// `configure`, and a wait on the transfer that a stop request cuts short. `reused` tells whether the answer
-// came over a connection an earlier transfer had left open.
+// A transfer of `url`: the options every request shares, the caller's own through `configure`, and a
+// wait on the transfer that a stop request cuts short. Nothing is sent twice by this code. libcurl itself
+// sends a request once more when a kept connection ends before any byte of its answer; only HTTP/2
+// connections are kept (CurlConnections), so an HTTP/1.x request is never sent again.
 template <class Configure>
-HttpResponse attempt(const std::string& url, const std::vector<std::string>& headerLines, Transfer& transfer,
-                     const Configure& configure, bool newConnection, bool& reused) {
+HttpResponse perform(const std::string& url, const std::vector<std::string>& headerLines, Transfer& transfer,
+                     const Configure& configure) {
     const std::stop_token& stop = transfer.stop;
     throwIfCancelled(stop);
     // Declared first so that it is given back last, once the transfer's handle is gone.
@@ -174,7 +175,6 @@ HttpResponse attempt(const std::string& url, const std::vector<std::string>& hea
     // Otherwise giving up during a host name lookup waits for the lookup to end, which a name server
     // that does not answer can drag out for many seconds; the lookup thread then ends on its own.
     check(curl().easy_setopt(h, CURLOPT_QUICK_EXIT, 1L));
-    check(curl().easy_setopt(h, CURLOPT_FRESH_CONNECT, newConnection ? 1L : 0L));
     configure(h);
 
     if (curl().multi_add_handle(multi.get(), h) != CURLM_OK)
@@ -217,10 +217,8 @@ HttpResponse attempt(const std::string& url, const std::vector<std::string>& hea
             curl().easy_getinfo(h, CURLINFO_ACTIVESOCKET, &kept);
             long version = CURL_HTTP_VERSION_NONE;
             curl().easy_getinfo(h, CURLINFO_HTTP_VERSION, &version);
-            multi.keep(kept, version >= CURL_HTTP_VERSION_2_0);
-            long connections = 0;
-            curl().easy_getinfo(h, CURLINFO_NUM_CONNECTS, &connections);
-            reused = connections == 0;
+            if (kept != CURL_SOCKET_BAD && version >= CURL_HTTP_VERSION_2_0)
+                multi.keepMultiplexed();
         }
     }
     curl().multi_remove_handle(multi.get(), h);
@@ -241,23 +239,6 @@ HttpResponse attempt(const std::string& url, const std::vector<std::string>& hea
                              result == CURLE_COULDNT_RESOLVE_HOST || result == CURLE_COULDNT_RESOLVE_PROXY);
     curl().easy_getinfo(h, CURLINFO_RESPONSE_CODE, &transfer.response.statusCode);
     return std::move(transfer.response);
-}
-
-// A transfer of `url` (see attempt()), sent a second time, over a new connection, only when it was
-// answered "408 Request Timeout" over a kept connection: the server had given up on that connection as
-// idle before the request came, and so never read it. libcurl itself sends a request once more, over a
-// new connection, when a kept connection ends (closed or reset) before any byte of its answer. Nothing
-// else is sent twice.
-template <class Configure>
-HttpResponse perform(const std::string& url, const std::vector<std::string>& headerLines, Transfer& transfer,
-                     const Configure& configure) {
-    const Transfer unsent = transfer;
-    bool reused = false;
-    HttpResponse response = attempt(url, headerLines, transfer, configure, false, reused);
-    if (response.statusCode != 408 || !reused)
-        return response;
-    transfer = unsent;
-    return attempt(url, headerLines, transfer, configure, true, reused);
 }
 
 } // namespace

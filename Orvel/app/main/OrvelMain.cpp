@@ -3,10 +3,14 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <QPushButton>
+
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "Orvel/app/ApplicationServices.h"
+#include "Orvel/app/HomeHolder.h"
 #include "Orvel/app/InstanceStart.h"
 #include "Orvel/app/MainContent.h"
 #include "Orvel/app/MainWindow.h"
@@ -22,21 +26,46 @@
 
 namespace {
 
-// The Orvel that runs for this home folder has not taken this start's links yet: the person learns why
-// nothing shows, and may stop waiting.
+// The Orvel that holds this home folder has not taken this start's links yet: the person learns which
+// one it is and since when, and may stop waiting or open Orvel anyway.
 QMessageBox* tellStillBusy(orvel::InstanceStart& start) {
+    const std::optional<orvel::HomeHolder> holder = start.holder();
+    const bool elsewhere = holder && !holder->thisMachine;
     auto* box =
         new QMessageBox(QMessageBox::Information, QApplication::applicationDisplayName(),
-                        QApplication::translate("Orvel", "Orvel is still busy"), QMessageBox::NoButton);
+                        elsewhere ? QApplication::translate("Orvel", "Orvel is open on another computer")
+                                  : QApplication::translate("Orvel", "Orvel is still busy"),
+                        QMessageBox::NoButton);
     box->setObjectName(QStringLiteral("stillBusy"));
-    box->setInformativeText(QApplication::translate("Orvel",
-                                                    "Orvel is already open for this home folder but "
-                                                    "has not answered yet. It comes to the front, "
-                                                    "with any link you opened, as soon as it does."));
+    box->setInformativeText(
+        holder ? holder->description()
+               : QApplication::translate("Orvel", "Orvel is already open for this home folder but "
+                                                  "has not answered yet. It comes to the front, "
+                                                  "with any link you opened, as soon as it does."));
+    QPushButton* openAnyway =
+        box->addButton(QApplication::translate("Orvel", "Open Anyway"), QMessageBox::AcceptRole);
     box->addButton(QApplication::translate("Orvel", "Stop Waiting"), QMessageBox::RejectRole);
-    QObject::connect(box, &QMessageBox::finished, &start, &orvel::InstanceStart::stop);
+    QObject::connect(box, &QMessageBox::finished, &start, [box, openAnyway, &start] {
+        if (box->clickedButton() == openAnyway)
+            start.openAnyway();
+        else
+            start.stop();
+    });
     box->show();
     return box;
+}
+
+// Neither the lock nor the socket of this home folder could be had: the person learns that a second Orvel
+// could run beside this one, and why.
+void tellNotGuarded(QWidget* window, const QString& why) {
+    auto* box = new QMessageBox(QMessageBox::Warning, QApplication::applicationDisplayName(),
+                                QApplication::translate("Orvel", "Orvel may be opened twice"),
+                                QMessageBox::Ok, window);
+    box->setObjectName(QStringLiteral("notGuarded"));
+    box->setInformativeText(why);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
 }
 
 } // namespace
@@ -62,7 +91,8 @@ int main(int argc, char** argv) {
     if (outcome != orvel::InstanceStart::Outcome::first)
         return outcome == orvel::InstanceStart::Outcome::handedOver ? 0 : 1;
     orvel::SingleInstance instance;
-    if (!instance.listen(socket))
+    const bool listening = instance.listen(socket, start.holdsLock());
+    if (!listening)
         orvel::SystemLog::info("Application", "Links from later starts cannot arrive: " +
                                                   instance.errorString().toStdString());
 
@@ -89,6 +119,8 @@ int main(int argc, char** argv) {
                          &orvel::TranslatorApp::endSession);
 
         app.showMainWindow();
+        if (const std::optional<QString> why = orvel::notGuarded(start.holdsLock(), listening))
+            tellNotGuarded(&app.mainWindow(), *why);
         for (const QString& link : links)
             app.open(link);
         status = QApplication::exec();

@@ -1,6 +1,6 @@
-// One Orvel runs per home folder: a later start hands its link to the one that runs, however stopped,
-// busy or swamped with connections that one is, and says so while it waits; it never runs beside it. The
-// starts are programs of their own, as they are for the person.
+// One Orvel runs per home folder, however spelled: a later start hands its link to the one that runs, however
+// stopped, busy or swamped, and says so while it waits, naming the holder; it runs beside it only when opened
+// anyway or told that nothing guards the home. The starts are programs of their own, as for the person.
 
 #include <QFile>
 #include <QProcess>
@@ -72,7 +72,9 @@ ino_t inode(const QString& path) {
 
 TEST(InstanceStartTest, OneOrvelRunsPerHome) {
     // What the Orvel that runs is doing when the later start comes.
-    enum class Holder { answering, stopped, busy, swamped, killed };
+    // `linked`: answering a start through a link; `elsewhere`: its lock another machine's; `muted`: its
+    // socket a mute program's (both are opened anyway beside); `unguarded`: its state folder another user's.
+    enum class Holder { answering, stopped, busy, swamped, killed, linked, elsewhere, muted, unguarded };
     struct Case {
         const char* name;
         Holder holder;
@@ -89,6 +91,10 @@ TEST(InstanceStartTest, OneOrvelRunsPerHome) {
         {"an Orvel whose queue of connections is full", Holder::swamped, true, true},
         {"no runtime folder, a temporary folder taken by another user", Holder::answering, false, true},
         {"an Orvel that was killed", Holder::killed, true, false},
+        {"an Orvel of the home named through a link", Holder::linked, true, true},
+        {"a lock left on another machine", Holder::elsewhere, true, false},
+        {"an Orvel whose socket a mute program holds", Holder::muted, true, false},
+        {"no runtime folder, a state folder of another user", Holder::unguarded, false, false},
     };
     const QString link = QStringLiteral("orvel://translate?app=com.example.Notes");
     for (const Case& c : cases) {
@@ -101,6 +107,9 @@ TEST(InstanceStartTest, OneOrvelRunsPerHome) {
         const testing::ScopedEnvironment runtime(
             "XDG_RUNTIME_DIR",
             c.runtimeFolder ? std::optional((scratch / "runtime").string()) : std::nullopt);
+        ASSERT_TRUE(c.holder != Holder::unguarded ||
+                    ::chown(scratch.makeFolder("home/.local/state/Orvel").c_str(), 65534, 65534) == 0);
+        std::filesystem::create_directory_symlink(scratch / "home", scratch / "home-link");
         const QString socket = SingleInstance::serverName(scratch / "home");
         const QString freed = QString::fromStdString((scratch / "free").string());
 
@@ -120,12 +129,21 @@ TEST(InstanceStartTest, OneOrvelRunsPerHome) {
             }
             ASSERT_TRUE(queueFull);
         }
-        if (c.holder == Holder::killed) {
+        if (c.holder == Holder::killed || c.holder == Holder::elsewhere) {
             running.signal(SIGKILL);
             ASSERT_TRUE(running.end().has_value());
         }
+        if (c.holder == Holder::elsewhere)
+            testing::writeBytes(SingleInstance::lockFile(scratch / "home").toStdString(),
+                                "4242\norvel\nelsewhere\n");
+        std::string error;
+        if (c.holder == Holder::muted)
+            waiting.push_back(LocalSocket::listenAt(QFile::encodeName(socket).toStdString(), error, true));
 
-        Start later({link});
+        const bool opensAnyway = c.holder == Holder::elsewhere || c.holder == Holder::muted;
+        const testing::ScopedEnvironment named(
+            "ORVEL_HOME", (scratch / (c.holder == Holder::linked ? "home-link" : "home")).string());
+        Start later(opensAnyway ? QStringList{QStringLiteral("--open-anyway"), link} : QStringList{link});
         const bool held =
             c.holder == Holder::stopped || c.holder == Holder::busy || c.holder == Holder::swamped;
         if (held) {
@@ -145,6 +163,13 @@ TEST(InstanceStartTest, OneOrvelRunsPerHome) {
         } else {
             EXPECT_TRUE(later.said(QStringLiteral("first")));
         }
+        if (opensAnyway) {
+            EXPECT_TRUE(later.said(c.holder == Holder::elsewhere
+                                       ? QStringLiteral("holder 4242 elsewhere")
+                                       : QStringLiteral("holder %1 here").arg(running.pid())));
+            EXPECT_FALSE(later.said(QStringLiteral("unreachable"), 0));
+        }
+        EXPECT_EQ(later.said(QStringLiteral("not guarded"), 0), c.holder == Holder::unguarded);
     }
 }
 

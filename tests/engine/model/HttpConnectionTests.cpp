@@ -1,5 +1,5 @@
-// Transfers one after the other to one server go over the connection the last left open, while that
-// connection holds; whatever ended it, the next transfer still gets through on a new one.
+// An HTTP/1.1 connection carries one answer: transfers one after the other to one server each go over a
+// new connection, and whatever ended the last one, the next still gets through.
 
 #include <gtest/gtest.h>
 
@@ -29,23 +29,20 @@ enum class Between { nothing, serverClosed, stopped, pause };
 struct ConnectionCase {
     const char* name;
     Between between;
-    bool sameConnection;
 };
 
 } // namespace
 
-TEST(HttpConnection, TheNextTransferReusesTheConnectionOnlyWhileItHolds) {
+TEST(HttpConnection, TheNextTransferGoesOverANewConnection) {
     const ConnectionCase cases[] = {
-        {"the next follows at once", Between::nothing, true},
-        {"the server said it closes", Between::serverClosed, false},
-        {"the first was stopped half way", Between::stopped, false},
-        {"the server dropped it while idle", Between::pause, false},
+        {"the next follows at once", Between::nothing},
+        {"the server said it closes", Between::serverClosed},
+        {"the first was stopped half way", Between::stopped},
+        {"the next follows after a pause", Between::pause},
     };
     for (const ConnectionCase& row : cases) {
         SCOPED_TRACE(row.name);
-        // Kept long enough that a loaded machine's next request still finds the connection, except where
-        // the server is to drop it.
-        LoopbackServer server(row.between == Between::pause ? 0 : 1);
+        LoopbackServer server;
         switch (row.between) {
         case Between::serverClosed:
             server.reply({Reply{200, "{}", {{"Connection", "close"}}}, Reply{200, "{}"}});
@@ -63,7 +60,7 @@ TEST(HttpConnection, TheNextTransferReusesTheConnectionOnlyWhileItHolds) {
         }
         case Between::pause:
             EXPECT_EQ(post(server).statusCode, 200);
-            // Far past how long the test server keeps an idle connection.
+            // Past how long many servers keep an idle connection.
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             break;
         case Between::nothing:
@@ -73,7 +70,7 @@ TEST(HttpConnection, TheNextTransferReusesTheConnectionOnlyWhileItHolds) {
         EXPECT_EQ(post(server).statusCode, 200);
         const auto requests = server.requests();
         ASSERT_EQ(requests.size(), 2u);
-        EXPECT_EQ(requests[0].remotePort == requests[1].remotePort, row.sameConnection);
+        EXPECT_NE(requests[0].remotePort, requests[1].remotePort);
     }
 }
 
@@ -87,10 +84,8 @@ TEST(HttpConnection, AServerGoneSinceTheLastTransferIsATransportError) {
     EXPECT_THROW(HttpTransfer::post(url, {}, "{}", 10, 1 << 20, {}), TransportError);
 }
 
-// An answer is taken only for the request it answers: a kept connection that holds more than its answer,
-// or that holds bytes before the next request goes out, serves no further request; a request that fails
-// on a kept connection before any answer of its own is sent once more, on a new connection, and no other
-// request is sent twice.
+// An answer is taken only for the request it answers: bytes that follow an answer never reach the next
+// request, and no request the server has read is sent again.
 TEST(HttpConnection, AnAnswerIsTakenOnlyForTheRequestItAnswers) {
     using Fault = orvel::testing::FaultyHttpServer::Fault;
     struct Case {
@@ -102,14 +97,17 @@ TEST(HttpConnection, AnAnswerIsTakenOnlyForTheRequestItAnswers) {
         bool firstAnswered;
         // How often the server read the second request.
         std::size_t secondRead;
+        // The second request goes out before the unasked bytes.
+        bool beforeUnasked = false;
     };
     const Case cases[] = {
         {"a second answer at once", Fault::secondAnswerAtOnce, 0, true, 1},
         {"a second answer 0.2 s late", Fault::secondAnswerLate, 0, true, 1},
+        {"a second answer while the next is out", Fault::secondAnswerLate, 0, true, 1, true},
         {"a 408 on the idle connection", Fault::timeoutWhenIdle, 0, true, 1},
-        {"a 408 as the next request comes", Fault::timeoutInsteadOfAnswer, 1, true, 2},
-        {"a close after reading, on a kept connection", Fault::closeAfterReading, 1, true, 2},
-        {"a reset after reading, on a kept connection", Fault::resetAfterReading, 1, true, 2},
+        {"a 408 as the next request comes", Fault::timeoutInsteadOfAnswer, 1, true, 1},
+        {"a close after reading, after an answer", Fault::closeAfterReading, 1, true, 1},
+        {"a reset after reading, after an answer", Fault::resetAfterReading, 1, true, 1},
         {"a close after reading, on a new connection", Fault::closeAfterReading, 0, false, 1},
         {"a reset after reading, on a new connection", Fault::resetAfterReading, 0, false, 1},
     };
@@ -127,7 +125,7 @@ TEST(HttpConnection, AnAnswerIsTakenOnlyForTheRequestItAnswers) {
             EXPECT_THROW(send("first"), TransportError);
         }
         // The next request goes out once the unasked bytes are there.
-        if (row.faultyRequest == 0 && row.firstAnswered) {
+        if (row.faultyRequest == 0 && row.firstAnswered && !row.beforeUnasked) {
             ASSERT_TRUE(server.waitForUnaskedWrite());
         }
         const HttpResponse second = send("second");

@@ -1,8 +1,8 @@
-// orvel_instance_probe [--busy-until FILE] [link…]: the start of Orvel for the home folder ($ORVEL_HOME)
+// orvel_instance_probe [--busy-until FILE] [--open-anyway] [link…]: the start of Orvel for $ORVEL_HOME
 // without its windows, for the tests of starts beside a running, stopped or busy Orvel. It prints one line
-// per event: "busy" (the running Orvel has not answered within 0.3 s), "handed over", or "first" (or
-// "first, unreachable: <reason>" when it could not listen), then "link <link>" for every link it
-// receives. With --busy-until it blocks its event loop after "first" until FILE exists.
+// per event: "busy" (no answer within 0.3 s; with --open-anyway then "holder <pid> <machine or here>" as it
+// opens anyway), "handed over", or "unreachable" (not listening), "not guarded" and "first", then "link
+// <link>" for every link it receives. With --busy-until it blocks its loop after "first" until FILE exists.
 #include <QCoreApplication>
 
 #include <chrono>
@@ -31,10 +31,19 @@ int main(int argc, char** argv) {
         busyUntil = links.at(1);
         links = links.mid(2);
     }
+    const bool openAnyway = links.removeAll(QStringLiteral("--open-anyway")) > 0;
     const std::filesystem::path home = orvel::OrvelPaths::home();
     const QString socket = orvel::SingleInstance::serverName(home);
     orvel::InstanceStart start(orvel::SingleInstance::lockFile(home), socket, links);
-    QObject::connect(&start, &orvel::InstanceStart::stillBusy, [] { say(QStringLiteral("busy")); });
+    QObject::connect(&start, &orvel::InstanceStart::stillBusy, [&] {
+        say(QStringLiteral("busy"));
+        if (const std::optional<orvel::HomeHolder> holder = start.holder(); holder && openAnyway) {
+            say(QStringLiteral("holder %1 %2")
+                    .arg(holder->pid)
+                    .arg(holder->thisMachine ? "here" : holder->machine));
+            start.openAnyway();
+        }
+    });
     switch (start.run(300)) {
     case orvel::InstanceStart::Outcome::handedOver:
         say(QStringLiteral("handed over"));
@@ -45,8 +54,12 @@ int main(int argc, char** argv) {
         break;
     }
     orvel::SingleInstance instance;
-    say(instance.listen(socket) ? QStringLiteral("first")
-                                : QStringLiteral("first, unreachable: ") + instance.errorString());
+    const bool listening = instance.listen(socket, start.holdsLock());
+    if (!listening)
+        say(QStringLiteral("unreachable"));
+    if (orvel::notGuarded(start.holdsLock(), listening))
+        say(QStringLiteral("not guarded"));
+    say(QStringLiteral("first"));
     QObject::connect(&instance, &orvel::SingleInstance::linkReceived,
                      [](const QString& link) { say(QStringLiteral("link ") + link); });
     while (!busyUntil.isEmpty() && !std::filesystem::exists(busyUntil.toStdString()))
