@@ -55,7 +55,7 @@ inline constexpr std::array<Question, 3> restLookOfView{Question::name, Question
 // The rest for an element that shows its text (a label, a heading): the text itself stands for the
 // interface it comes from and for its name, and such an element holds no others.
 inline constexpr std::array<Question, 2> restLookOfText{Question::description, Question::text};
-// What a text element that shows no text is asked besides: what its name says, and what it holds.
+// What a text element without a text interface is asked besides: what its name says, and what it holds.
 inline constexpr std::array<Question, 2> restLookOfEmptyText{Question::name, Question::children};
 inline constexpr std::array<Question, 7> all{Question::role,      Question::states,      Question::extents,
                                              Question::name,      Question::description, Question::children,

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "engine/capture/AXReader.h"
@@ -30,6 +32,10 @@ bool hasTitled(const AXNode& node, const std::string& role, const std::string& t
     return false;
 }
 
+bool anyShows(const AXReader::WindowList& windows, const std::string& text) {
+    return std::any_of(windows.begin(), windows.end(), [&](const auto& window) { return shows(window.second, text); });
+}
+
 TEST(AtspiGtk4Tests, AWindowOfAToolkitWithoutShowingStatesReadsWhatItShows) {
     testing::AccessibleDesktop& desktop = testing::realDesktop();
     if (!desktop.unavailable().empty())
@@ -41,13 +47,15 @@ TEST(AtspiGtk4Tests, AWindowOfAToolkitWithoutShowingStatesReadsWhatItShows) {
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             windows = AXReader::windows(desktop.platform(), *pid, 5000);
-            return !windows.empty() && shows(windows.front().second, "Hello label");
+            return anyShows(windows, "Hello label") && anyShows(windows, "Dialog heading");
         },
         30000))
-        << "the GTK 4 window was read without its label: "
+        << "the GTK 4 window or its dialog was read without its label: "
         << (windows.empty() ? std::string("no window") : windows.front().second.toJson().dump());
-    ASSERT_EQ(windows.size(), 1u);
-    EXPECT_EQ(windows.front().first, "Orvel GTK window");
+    ASSERT_EQ(windows.size(), 2u);
+    const auto main = std::find_if(windows.begin(), windows.end(),
+                                   [](const auto& window) { return window.first == "Orvel GTK window"; });
+    ASSERT_NE(main, windows.end());
     struct Case {
         std::string text;
         bool read;
@@ -66,6 +74,11 @@ TEST(AtspiGtk4Tests, AWindowOfAToolkitWithoutShowingStatesReadsWhatItShows) {
         {"GtkMenuButton", false},
         {"GtkImage", false},
         {"GtkStackSwitcher", false},
+        {"GtkLabel", false},
+        {"GtkMessageDialog", false},
+        // An app's own type, named so by the toolkit.
+        {"OrvelSidePanel", false},
+        {"Side panel label", true},
         // Tabs the toolkit names "Tab" show their own labels.
         {"General", true},
         {"Advanced", true},
@@ -75,14 +88,18 @@ TEST(AtspiGtk4Tests, AWindowOfAToolkitWithoutShowingStatesReadsWhatItShows) {
         {"DarkMode", true},
         {"Framed text", true},
         {"StartSeite", true},
+        // The dialog, which the toolkit does not mark showing.
+        {"Dialog heading", true},
+        {"Dialog body", true},
+        {"OK", true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(shows(windows.front().second, c.text), c.read) << c.text;
-    EXPECT_TRUE(hasTitled(windows.front().second, "AXButton", "GtkButton"))
+        EXPECT_EQ(anyShows(windows, c.text), c.read) << c.text;
+    EXPECT_TRUE(hasTitled(main->second, "AXButton", "GtkButton"))
         << "a button's real label was taken for a type name";
     // The frame's title is not glued to the text of the label inside it.
-    EXPECT_FALSE(shows(windows.front().second, "Framed text StartSeite"));
-    EXPECT_FALSE(shows(windows.front().second, "StartSeite Framed text"));
+    EXPECT_FALSE(shows(main->second, "Framed text StartSeite"));
+    EXPECT_FALSE(shows(main->second, "StartSeite Framed text"));
 }
 
 } // namespace

@@ -240,7 +240,8 @@ TEST(AtspiSlowAppTests, EveryShowingCellOfManyLongTablesIsRead) {
 }
 
 // Qt places a hidden row at 0, 0 with no size: the rows that show are still found among them, and the
-// hidden ones are not read. A table shown as a window of its own is a window to read.
+// hidden ones are not read, nor one scrolled under the header. A table shown as a window of its own is a
+// window to read, and so is an open combo box's list, as far as it reaches.
 TEST(AtspiSlowAppTests, TheShowingRowsOfTablesWithHiddenRowsAreRead) {
     testing::AccessibleDesktop& desktop = testing::realDesktop();
     if (!desktop.unavailable().empty())
@@ -270,11 +271,13 @@ TEST(AtspiSlowAppTests, TheShowingRowsOfTablesWithHiddenRowsAreRead) {
         {"the last row before the hidden half", testing::cellText(0, lastShown, 0), true},
         {"a row scrolled away above", testing::cellText(0, 0, 0), false},
         {"a hidden row", testing::cellText(0, testing::hiddenFrom, 0), false},
-        {"the first row", testing::cellText(1, 0, 0), true},
+        {"the first row, scrolled under the header", testing::cellText(1, 0, 0), false},
         {"the next shown row", testing::cellText(1, 2, testing::tableColumns - 1), true},
         {"a hidden odd row", testing::cellText(1, 1, 0), false},
         {"a row far below the view", testing::cellText(1, 300, 0), false},
         {"the first row of the table that is a window", testing::cellText(2, 0, 0), true},
+        {"the open combo list's first item", testing::comboItemText(0), true},
+        {"its item far below the window", testing::comboItemText(testing::comboItems - 1), true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(shows(both, c.text), c.read) << c.name << ": " << c.text;
