@@ -58,9 +58,9 @@ bool isView(const std::string& roleName) {
 // documents. GTK 4 names such an element, when the app does not, after its type.
 bool holdsOthers(const std::string& roleName) {
     static const std::set<std::string, std::less<>> roles{
-        "frame",     "window",   "dialog",      "filler",     "panel",      "grouping", "section",
-        "scroll pane", "viewport", "split pane", "layered pane", "tool bar", "list",     "list box",
-        "tree",      "tree table", "table",     "page tab list", "canvas",  "text",     "document frame"};
+        "frame",       "window",     "dialog",     "filler",        "panel",    "grouping", "section",
+        "scroll pane", "viewport",   "split pane", "layered pane",  "tool bar", "list",     "list box",
+        "tree",        "tree table", "table",      "page tab list", "canvas",   "text",     "document frame"};
     return roles.contains(roleName);
 }
 
@@ -341,8 +341,7 @@ std::shared_ptr<AtspiElement> AtspiElement::element(Child child) const {
     auto out = std::make_shared<AtspiElement>(child.accessible.release(), roleName(), Shape::element, m_reach,
                                               m_read);
     // The application's children are the windows themselves, and a combo box's list is one.
-    out->m_window =
-        m_shape == Shape::application || isComboBox(roleName()) ? child.facts.extents : m_window;
+    out->m_window = m_shape == Shape::application || isComboBox(roleName()) ? child.facts.extents : m_window;
     if (child.facts.text)
         out->m_content = std::move(child.facts.text);
     out->m_facts = std::move(child.facts);
@@ -414,8 +413,8 @@ bool AtspiElement::nameIsTheToolkits(const std::string& name) const {
         return false;
     // An app's own widget types are named as the toolkit's: on an element that shows no words of its
     // own, a name of that form is its type's, while a control's may be the one the app gave it.
-    const bool typeName = AtspiTexts::isToolkitTypeName(name) ||
-                          (holdsOthers(roleName()) && AtspiTexts::hasTypeNameForm(name));
+    const bool typeName =
+        AtspiTexts::isToolkitTypeName(name) || (holdsOthers(roleName()) && AtspiTexts::hasTypeNameForm(name));
     // A notebook's tabs are all named alike by the toolkit, in the desktop's language; their label
     // children show what the app wrote.
     const bool tab = roleName() == "page tab";

@@ -6,8 +6,8 @@
 #include <map>
 
 #include "Orvel/platform/AtspiFacts.h"
-#include "Orvel/platform/AtspiPlacement.h"
 #include "Orvel/platform/AtspiMessages.h"
+#include "Orvel/platform/AtspiPlacement.h"
 
 namespace orvel::AtspiTableRows {
 namespace {

@@ -33,7 +33,8 @@ bool hasTitled(const AXNode& node, const std::string& role, const std::string& t
 }
 
 bool anyShows(const AXReader::WindowList& windows, const std::string& text) {
-    return std::any_of(windows.begin(), windows.end(), [&](const auto& window) { return shows(window.second, text); });
+    return std::any_of(windows.begin(), windows.end(),
+                       [&](const auto& window) { return shows(window.second, text); });
 }
 
 TEST(AtspiGtk4Tests, AWindowOfAToolkitWithoutShowingStatesReadsWhatItShows) {

@@ -13,9 +13,9 @@ namespace {
 
 // A widget type of the app's own, which the toolkit names after the type when nothing names it.
 GType sidePanelType() {
-    static const GType type = g_type_register_static_simple(GTK_TYPE_FRAME, "OrvelSidePanel",
-                                                            sizeof(GtkFrameClass), nullptr, sizeof(GtkFrame),
-                                                            nullptr, static_cast<GTypeFlags>(0));
+    static const GType type =
+        g_type_register_static_simple(GTK_TYPE_FRAME, "OrvelSidePanel", sizeof(GtkFrameClass), nullptr,
+                                      sizeof(GtkFrame), nullptr, static_cast<GTypeFlags>(0));
     return type;
 }
 
