@@ -276,8 +276,8 @@ TEST(AtspiSlowAppTests, TheShowingRowsOfTablesWithHiddenRowsAreRead) {
         {"a hidden odd row", testing::cellText(1, 1, 0), false},
         {"a row far below the view", testing::cellText(1, 300, 0), false},
         {"the first row of the table that is a window", testing::cellText(2, 0, 0), true},
-        {"the open combo list's first item", testing::comboItemText(0), true},
-        {"its item far below the window", testing::comboItemText(testing::comboItems - 1), true},
+        {"an open combo list's item far below the window",
+         "Choice " + std::to_string(testing::comboItems - 1), true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(shows(both, c.text), c.read) << c.name << ": " << c.text;

@@ -1,4 +1,5 @@
-// The search for the rows a table's viewport crosses, on rows placed as apps report them.
+// The search for the rows a table's viewport crosses, on rows placed as apps report them, and what an
+// element's place tells of whether it shows.
 
 #include <climits>
 #include <functional>
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Orvel/platform/AtspiPlacement.h"
 #include "Orvel/platform/AtspiTableRows.h"
 
 namespace orvel {
@@ -113,6 +115,30 @@ TEST(AtspiTableRowsTests, TheRowsAViewportCrossesAreFoundWhereverTheAppPlacesThe
         SCOPED_TRACE(c.name);
         EXPECT_EQ(AtspiTableRows::rowsCrossing(c.rows, c.extentsOf, c.visible, c.rowAt), c.crossing);
     }
+}
+
+// Showing elements inside a window of a toolkit that marks what shows, or, with `window` set, top-level ones.
+TEST(AtspiPlacementTests, AnElementWithoutAreaIsNotPlacedAndAVisibleWindowWithOneIsRead) {
+    struct Case {
+        std::string name;
+        AtspiPlacement::Look look;
+        bool window;
+        bool read;
+    };
+    const AtspiRect area{.x = 0, .y = 0, .width = 800, .height = 600};
+    auto at = [](int x, int y, int width, int height) { return AtspiRect{x, y, width, height}; };
+    const std::vector<Case> cases{
+        {"wholly outside", {true, true, at(-900, -700, 100, 20)}, false, false},
+        {"a hidden notebook tab's -1 extents", {true, true, at(-1, -1, -1, -1)}, false, true},
+        {"no size, outside", {true, true, at(-900, -700, 0, 0)}, false, true},
+        {"at the lowest point", {true, true, at(INT_MIN, INT_MIN, 100, 20)}, false, true},
+        {"a dialog not marked showing", {false, true, area}, true, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.window ? AtspiPlacement::isShownWindow(c.look)
+                           : AtspiPlacement::isOnScreen(c.look, area, false),
+                  c.read)
+            << c.name;
 }
 
 } // namespace

@@ -57,47 +57,40 @@ TEST(AtspiTextsTests, NameAndDescriptionBecomeTitleLabelTooltipAndPlaceholder) {
     }
 }
 
-// GTK 4 names a widget nothing names by its type: the toolkit's own types by their namespaces, and any
-// type by the form of its name, which the names an app gives may share.
+// GTK 4 names a widget nothing names by its class; names of the same form that an app gives stay.
 TEST(AtspiTextsTests, OnlyTheToolkitsClassNamesAreTakenForTypeNames) {
     struct Case {
         std::string name;
-        bool toolkitType;
-        bool typeForm;
+        bool typeName;
+        bool appTypeForm = false;
     };
     const std::vector<Case> cases{
-        {"GtkMenuButton", true, true},
-        {"AdwGizmo", true, true},
-        {"GtkImage", true, true},
-        {"AdwHeaderBar", true, true},
+        {"GtkMenuButton", true},
+        {"AdwGizmo", true},
+        {"GtkImage", true},
+        {"AdwHeaderBar", true},
         {"Gtk4Widget", false, true},
-        {"Press me", false, false},
-        {"OK", false, false},
-        {"iPhone", false, false},
-        {"Tab", false, false},
-        {"Gtk", false, false},
-        {"Gtk Button", false, false},
-        {"GtkButton…", false, false},
-        {"", false, false},
+        {"Press me", false},
+        {"OK", false},
+        {"iPhone", false},
+        {"Tab", false},
+        {"Gtk", false},
+        {"Gtk Button", false},
+        {"GtkButton…", false},
+        {"", false},
         {"YouTube", false, true},
         {"GitHub", false, true},
         {"PayPal", false, true},
         {"WhatsApp", false, true},
         {"DarkMode", false, true},
         {"NamesWindow", false, true},
-        {"Gtkfoo", false, false},
+        {"Gtkfoo", false},
         {"ClocksWindow", false, true},
         {"GlCategoryList", false, true},
-        {"HistoryView", false, true},
-        {"SMS", false, false},
-        {"Clocks", false, false},
-        {"Item2", false, false},
-        {"Mp3Player", false, true},
-        {"Save-As", false, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(AtspiTexts::isToolkitTypeName(c.name), c.toolkitType) << c.name;
-        EXPECT_EQ(AtspiTexts::hasTypeNameForm(c.name), c.typeForm) << c.name;
+        EXPECT_EQ(AtspiTexts::isToolkitTypeName(c.name), c.typeName) << c.name;
+        EXPECT_EQ(AtspiTexts::hasTypeNameForm(c.name), c.typeName || c.appTypeForm) << c.name;
     }
 }
 

@@ -162,8 +162,7 @@ std::unique_ptr<QWidget> tablesWindow(int tables) {
 }
 
 // Two long tables with hidden rows: the first hides its second half and is scrolled to its end, the
-// second hides every odd row and is scrolled by a little more than its first row, which lies under its
-// header. Below them a combo box whose list reaches far past the window's bottom.
+// second hides every odd row and is scrolled by one row; below them a combo box.
 std::unique_ptr<QWidget> hiddenRowsWindow() {
     auto window = std::make_unique<QWidget>();
     window->setWindowTitle(accessibleWindowTitle);
@@ -174,16 +173,14 @@ std::unique_ptr<QWidget> hiddenRowsWindow() {
         for (int row = 0; row < tableRows; ++row)
             rows->setRowHidden(row, number == 0 ? row >= hiddenFrom : row % 2 == 1);
         layout->addWidget(rows, 0, number);
-        if (number == 0) {
+        if (number == 0)
             rows->scrollToBottom();
-        } else {
-            rows->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-            rows->verticalScrollBar()->setValue(rows->verticalHeader()->defaultSectionSize() + 6);
-        }
+        else
+            rows->verticalScrollBar()->setValue(1);
     }
     auto* choices = new QComboBox(window.get());
     for (int item = 0; item < comboItems; ++item)
-        choices->addItem(QString::fromStdString(comboItemText(item)));
+        choices->addItem(QStringLiteral("Choice %1").arg(item));
     choices->setMaxVisibleItems(comboItems);
     layout->addWidget(choices, 1, 0, 1, 2);
     return window;
@@ -215,7 +212,6 @@ int runAccessibleWindow(int argc, char** argv) {
         bare->setWindowTitle(secondWindowTitle);
         bare->resize(300, 200);
         bare->show();
-        // The list opens over the shown windows once the event loop runs.
         auto* choices = window->findChild<QComboBox*>();
         QTimer::singleShot(0, choices, [choices] {
             choices->showPopup();

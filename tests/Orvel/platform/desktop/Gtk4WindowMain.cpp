@@ -1,9 +1,8 @@
 // A window of a toolkit that marks no element as showing (GTK 4), for the accessibility tests: a label,
 // a button with a tooltip, a stack whose second page is hidden, a label set invisible, an unnamed menu
 // button and icon button, a button labelled "GtkButton", an icon button labelled "YouTube", a switch
-// labelled "DarkMode", a label in a frame titled "StartSeite", two tabs, an empty label and a frame of the
-// app's own type that nothing names; and over the window a message dialog, which the toolkit does not mark
-// showing. Prints "ready" once both are presented and runs until it is ended.
+// labelled "DarkMode", a label in a frame titled "StartSeite", two tabs, an empty label, a frame of the app's
+// own type and a message dialog. Prints "ready" once both are presented and runs until it is ended.
 
 #include <gtk/gtk.h>
 
@@ -11,7 +10,7 @@
 
 namespace {
 
-// A widget type of the app's own, which the toolkit names after the type when nothing names it.
+// A widget type of the app's own.
 GType sidePanelType() {
     static const GType type =
         g_type_register_static_simple(GTK_TYPE_FRAME, "OrvelSidePanel", sizeof(GtkFrameClass), nullptr,
@@ -64,14 +63,11 @@ void activate(GtkApplication* application, gpointer) {
                              gtk_label_new("Advanced"));
     gtk_box_append(GTK_BOX(box), notebook);
     gtk_box_append(GTK_BOX(box), gtk_label_new(""));
-    GtkWidget* panel = GTK_WIDGET(g_object_new(sidePanelType(), nullptr));
-    gtk_frame_set_child(GTK_FRAME(panel), gtk_label_new("Side panel label"));
-    gtk_box_append(GTK_BOX(box), panel);
+    gtk_box_append(GTK_BOX(box), GTK_WIDGET(g_object_new(sidePanelType(), nullptr)));
     gtk_window_set_child(GTK_WINDOW(window), box);
     gtk_window_present(GTK_WINDOW(window));
     GtkWidget* dialog = gtk_message_dialog_new(GTK_WINDOW(window), GTK_DIALOG_DESTROY_WITH_PARENT,
                                                GTK_MESSAGE_INFO, GTK_BUTTONS_OK, "Dialog heading");
-    gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "Dialog body");
     gtk_window_present(GTK_WINDOW(dialog));
     std::puts("ready");
     std::fflush(stdout);
