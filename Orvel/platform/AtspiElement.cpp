@@ -289,12 +289,16 @@ std::vector<AtspiElement::Child> AtspiElement::readChildren() const {
 // A label's text comes with the rest of its facts; other elements are asked which interfaces they have.
 void AtspiElement::readRest(const std::vector<GObjectPtr<AtspiAccessible>>& found,
                             std::vector<AtspiFacts::Facts>& facts) const {
+    // Only GTK 4 names a label by more than its text; elsewhere the name is the text.
+    const bool byCharacters = namesUnnamedByType();
     std::vector<std::span<const AtspiFacts::Question>> questions;
     std::vector<bool> showsText;
     for (const AtspiFacts::Facts& child : facts) {
         showsText.push_back(isTextContent(mappedRole(child, roleName()).role));
         if (showsText.back())
-            questions.emplace_back(AtspiFacts::restLookOfText);
+            questions.emplace_back(
+                byCharacters ? std::span<const AtspiFacts::Question>(AtspiFacts::restLookOfTextByCharacters)
+                             : AtspiFacts::restLookOfText);
         else if (isView(child.roleName))
             questions.emplace_back(AtspiFacts::restLookOfView);
         else
@@ -302,9 +306,9 @@ void AtspiElement::readRest(const std::vector<GObjectPtr<AtspiAccessible>>& foun
     }
     AtspiFacts::read(
         pointers(found), [&](std::size_t i) { return questions[i]; }, limits, m_read->exchange, facts);
-    // A label's text is its name. GTK 4 answers a label's whole text as empty: its characters are asked
-    // for by their count, and one that counts none shows nothing, whatever name the toolkit gives it. A
-    // label without a text interface is asked for its name and what it holds.
+    // GTK 4 answers a label's whole text as empty: its characters are asked for by their count, and one
+    // that counts none shows nothing, whatever name the toolkit gives it. A label without a text interface
+    // is asked for its name and what it holds.
     std::vector<AtspiAccessible*> counted;
     std::vector<std::size_t> countedAt;
     std::vector<AtspiAccessible*> named;
@@ -312,7 +316,9 @@ void AtspiElement::readRest(const std::vector<GObjectPtr<AtspiAccessible>>& foun
     for (std::size_t i = 0; i < facts.size(); ++i) {
         if (!showsText[i])
             continue;
-        if (facts[i].text && !facts[i].text->empty()) {
+        if (!byCharacters) {
+            facts[i].children.emplace();
+        } else if (facts[i].text && !facts[i].text->empty()) {
             facts[i].name = facts[i].text;
             facts[i].children.emplace();
         } else {
