@@ -240,8 +240,7 @@ TEST(AtspiSlowAppTests, EveryShowingCellOfManyLongTablesIsRead) {
 }
 
 // Qt places a hidden row at 0, 0 with no size: the rows that show are still found among them, and the
-// hidden ones are not read, nor one scrolled under the header. A table shown as a window of its own is a
-// window to read, and so is an open combo box's list, as far as it reaches.
+// hidden ones are not read. A table shown as a window of its own is a window to read.
 TEST(AtspiSlowAppTests, TheShowingRowsOfTablesWithHiddenRowsAreRead) {
     testing::AccessibleDesktop& desktop = testing::realDesktop();
     if (!desktop.unavailable().empty())

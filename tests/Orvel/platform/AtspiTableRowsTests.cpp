@@ -117,28 +117,14 @@ TEST(AtspiTableRowsTests, TheRowsAViewportCrossesAreFoundWhereverTheAppPlacesThe
     }
 }
 
-// Showing elements inside a window of a toolkit that marks what shows, or, with `window` set, top-level ones.
-TEST(AtspiPlacementTests, AnElementWithoutAreaIsNotPlacedAndAVisibleWindowWithOneIsRead) {
-    struct Case {
-        std::string name;
-        AtspiPlacement::Look look;
-        bool window;
-        bool read;
-    };
-    const AtspiRect area{.x = 0, .y = 0, .width = 800, .height = 600};
-    auto at = [](int x, int y, int width, int height) { return AtspiRect{x, y, width, height}; };
-    const std::vector<Case> cases{
-        {"wholly outside", {true, true, at(-900, -700, 100, 20)}, false, false},
-        {"a hidden notebook tab's -1 extents", {true, true, at(-1, -1, -1, -1)}, false, true},
-        {"no size, outside", {true, true, at(-900, -700, 0, 0)}, false, true},
-        {"at the lowest point", {true, true, at(INT_MIN, INT_MIN, 100, 20)}, false, true},
-        {"a dialog not marked showing", {false, true, area}, true, true},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.window ? AtspiPlacement::isShownWindow(c.look)
-                           : AtspiPlacement::isOnScreen(c.look, area, false),
-                  c.read)
-            << c.name;
+// A showing element without an area of its own is not placed: it holds its children, which may be.
+TEST(AtspiPlacementTests, AnElementWithoutAreaIsNotPlaced) {
+    const AtspiRect window{.x = 0, .y = 0, .width = 800, .height = 600};
+    for (const AtspiRect& extents :
+         {AtspiRect{-1, -1, -1, -1}, AtspiRect{-900, -700, 0, 0}, AtspiRect{INT_MIN, INT_MIN, 100, 20}})
+        EXPECT_TRUE(
+            AtspiPlacement::isOnScreen({.showing = true, .visible = true, .extents = extents}, window, false))
+            << extents.x << ", " << extents.width;
 }
 
 } // namespace

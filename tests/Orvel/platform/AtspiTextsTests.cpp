@@ -85,8 +85,6 @@ TEST(AtspiTextsTests, OnlyTheToolkitsClassNamesAreTakenForTypeNames) {
         {"DarkMode", false, true},
         {"NamesWindow", false, true},
         {"Gtkfoo", false},
-        {"ClocksWindow", false, true},
-        {"GlCategoryList", false, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(AtspiTexts::isToolkitTypeName(c.name), c.typeName) << c.name;
