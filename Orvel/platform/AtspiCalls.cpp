@@ -132,56 +132,6 @@ std::vector<std::optional<std::string>> texts(AtspiExchange& exchange,
     return out;
 }
 
-std::vector<std::vector<std::string>> labellerNames(AtspiExchange& exchange,
-                                                    const std::vector<AtspiAccessible*>& accessibles) {
-    std::vector<AtspiExchange::Question> relations;
-    for (AtspiAccessible* accessible : accessibles)
-        relations.push_back(
-            AtspiMessages::method(accessible, AtspiMessages::accessibleInterface, "GetRelationSet"));
-    const std::vector<DBusMessagePtr> replies = exchange.ask(std::move(relations));
-    // Every labeller, and the element it labels.
-    std::vector<GObjectPtr<AtspiAccessible>> labellers;
-    std::vector<std::size_t> labelled;
-    for (std::size_t i = 0; i < accessibles.size(); ++i) {
-        DBusMessageIter set;
-        if (!AtspiMessages::firstArgument(replies[i].get(), false, set) ||
-            dbus_message_iter_get_arg_type(&set) != DBUS_TYPE_ARRAY)
-            continue;
-        DBusMessageIter relation;
-        dbus_message_iter_recurse(&set, &relation);
-        for (; dbus_message_iter_get_arg_type(&relation) == DBUS_TYPE_STRUCT;
-             dbus_message_iter_next(&relation)) {
-            DBusMessageIter fields;
-            dbus_message_iter_recurse(&relation, &fields);
-            const auto type = basic<dbus_uint32_t>(fields, DBUS_TYPE_UINT32);
-            if (type != dbus_uint32_t{ATSPI_RELATION_LABELLED_BY} || !dbus_message_iter_next(&fields) ||
-                dbus_message_iter_get_arg_type(&fields) != DBUS_TYPE_ARRAY)
-                continue;
-            DBusMessageIter targets;
-            dbus_message_iter_recurse(&fields, &targets);
-            for (; dbus_message_iter_get_arg_type(&targets) == DBUS_TYPE_STRUCT;
-                 dbus_message_iter_next(&targets))
-                if (AtspiAccessible* target = AtspiMessages::reference(targets, accessibles[i]->parent.app)) {
-                    labellers.emplace_back(target);
-                    labelled.push_back(i);
-                }
-        }
-    }
-    std::vector<AtspiExchange::Question> names;
-    for (const auto& labeller : labellers)
-        names.push_back(AtspiMessages::property(labeller.get(), AtspiMessages::accessibleInterface, "Name"));
-    const std::vector<DBusMessagePtr> nameReplies = exchange.ask(std::move(names));
-    std::vector<std::vector<std::string>> out(accessibles.size());
-    for (std::size_t j = 0; j < labellers.size(); ++j) {
-        DBusMessageIter iter;
-        if (!AtspiMessages::firstArgument(nameReplies[j].get(), true, iter))
-            continue;
-        if (auto name = AtspiMessages::text(iter))
-            out[labelled[j]].push_back(std::move(*name));
-    }
-    return out;
-}
-
 std::optional<double> currentValue(AtspiExchange& exchange, AtspiAccessible* accessible) {
     const DBusMessagePtr reply =
         askOne(exchange, AtspiMessages::property(accessible, "org.a11y.atspi.Value", "CurrentValue"));

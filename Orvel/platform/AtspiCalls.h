@@ -44,10 +44,6 @@ std::optional<std::string> objectAttribute(AtspiExchange& exchange, AtspiAccessi
 // elements have the interface. Asked for all of them together.
 std::vector<std::optional<std::string>> texts(AtspiExchange& exchange,
                                               const std::vector<AtspiAccessible*>& accessibles, int limit);
-// For each element, the names of the elements that label it (its "labelled by" relation), in the
-// relation's order. Asked for all of them together.
-std::vector<std::vector<std::string>> labellerNames(AtspiExchange& exchange,
-                                                    const std::vector<AtspiAccessible*>& accessibles);
 // The current value of the element's value interface.
 std::optional<double> currentValue(AtspiExchange& exchange, AtspiAccessible* accessible);
 

@@ -4,7 +4,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <set>
 
+#include "Orvel/platform/AtspiPlacement.h"
 #include "Orvel/platform/AtspiTableRows.h"
 #include "Orvel/platform/AtspiTexts.h"
 #include "Orvel/platform/AtspiWindowOrder.h"
@@ -37,10 +39,29 @@ bool isMenuBar(const std::string& roleName) {
     return roleName == "menu bar";
 }
 
+// An open combo box draws its list as a window of its own over the app's, wherever it fits on screen.
+bool isComboBox(const std::string& roleName) {
+    return roleName == "combo box";
+}
+
+bool isColumnHeader(const std::string& roleName) {
+    return roleName == "table column header" || roleName == "column header";
+}
+
 // Views whose children are rows and cells, most of them scrolled out of view in a long one.
 bool isView(const std::string& roleName) {
     return roleName == "table" || roleName == "tree table" || roleName == "tree" || roleName == "list" ||
            roleName == "list box";
+}
+
+// Elements that show no words of their own but hold elements that do: windows, containers, views and
+// documents. GTK 4 names such an element, when the app does not, after its type.
+bool holdsOthers(const std::string& roleName) {
+    static const std::set<std::string, std::less<>> roles{
+        "frame",       "window",     "dialog",     "filler",        "panel",    "grouping", "section",
+        "scroll pane", "viewport",   "split pane", "layered pane",  "tool bar", "list",     "list box",
+        "tree",        "tree table", "table",      "page tab list", "canvas",   "text",     "document frame"};
+    return roles.contains(roleName);
 }
 
 // Apps report extents anywhere in the 32-bit range; their sums are taken in a wider type.
@@ -64,12 +85,6 @@ AtspiRoleMap::AXRole mappedRole(const AtspiFacts::Facts& facts, const std::strin
     // Toolkits that mark no field single-line still mark the fields that take several lines.
     const bool singleLine = facts.roleName == "text" && (facts.states.singleLine || !facts.states.multiLine);
     return AtspiRoleMap::axRole(facts.roleName, parentRole, singleLine);
-}
-
-// Edges that touch count as inside: only what cannot show any part of itself in the window is left out.
-bool whollyOutside(const AtspiRect& frame, const AtspiRect& window) {
-    return Wide{frame.x} + frame.width < window.x || frame.x > Wide{window.x} + window.width ||
-           Wide{frame.y} + frame.height < window.y || frame.y > Wide{window.y} + window.height;
 }
 
 std::vector<AtspiAccessible*> pointers(const std::vector<GObjectPtr<AtspiAccessible>>& owned) {
@@ -205,30 +220,41 @@ std::optional<std::vector<int>> AtspiElement::showingRows() const {
 
 // What the screen does not show (closed menus, hidden pages and dialogs, scrolled-away rows, docks put
 // far outside their window) is no context of what it shows; the menu bar is read on its own.
-bool AtspiElement::onScreen(const AtspiFacts::Facts& child) const {
+bool AtspiElement::onScreen(const AtspiFacts::Facts& child, const std::optional<AtspiRect>& rows) const {
     if (isMenuBar(child.roleName))
         return false;
-    // What a view holds (its headers as its cells) shows only inside the view's own area; scrolled
-    // away, it may lie over its neighbours in the window.
-    if (m_shape == Shape::element && isView(roleName()) && facts().extents && child.extents) {
-        const std::optional<AtspiRect> area = viewArea();
-        if (!area || whollyOutside(*child.extents, *area))
+    // What a view holds (its headers as its cells) shows only inside the view's own area, its rows only
+    // below its column headers; scrolled away, they may lie over the headers or over the view's
+    // neighbours in the window.
+    if (m_shape == Shape::element && isView(roleName()) && facts().extents && child.extents &&
+        AtspiPlacement::placed(*child.extents)) {
+        const std::optional<AtspiRect> area = isColumnHeader(child.roleName) ? viewArea() : rows;
+        if (!area || AtspiPlacement::whollyOutside(*child.extents, *area))
             return false;
     }
-    const bool hasArea = m_window && m_window->width > 0 && m_window->height > 0;
-    // Windows themselves are marked showing by every toolkit.
-    if (m_shape != Shape::application && marksNothingShowing()) {
-        if (!child.states.visible)
-            return false;
-        // An element without a frame cannot be placed, and may hold ones that can.
-        if (!child.extents)
-            return true;
-        return child.extents->width > 0 && child.extents->height > 0 &&
-               (!hasArea || !whollyOutside(*child.extents, *m_window));
-    }
-    if (!child.states.showing)
-        return false;
-    return !hasArea || !child.extents || !whollyOutside(*child.extents, *m_window);
+    const AtspiPlacement::Look look{
+        .showing = child.states.showing, .visible = child.states.visible, .extents = child.extents};
+    if (m_shape == Shape::application)
+        return AtspiPlacement::isShownWindow(look);
+    return AtspiPlacement::isOnScreen(look, isComboBox(roleName()) ? std::nullopt : m_window,
+                                      marksNothingShowing());
+}
+
+std::optional<AtspiRect> AtspiElement::rowArea(const std::vector<AtspiFacts::Facts>& children) const {
+    std::optional<AtspiRect> area = viewArea();
+    if (!area)
+        return area;
+    long long top = area->y;
+    for (const AtspiFacts::Facts& child : children)
+        if (isColumnHeader(child.roleName) && child.states.showing && child.extents &&
+            AtspiPlacement::placed(*child.extents))
+            top = std::max(top, static_cast<long long>(child.extents->y) + child.extents->height);
+    const long long bottom = static_cast<long long>(area->y) + area->height;
+    if (top >= bottom)
+        return std::nullopt;
+    area->height = static_cast<int>(bottom - top);
+    area->y = static_cast<int>(top);
+    return area;
 }
 
 std::vector<AtspiElement::Child> AtspiElement::readChildren() const {
@@ -239,9 +265,10 @@ std::vector<AtspiElement::Child> AtspiElement::readChildren() const {
     } else {
         // Whether a child is on screen is asked of all of them; the rest only of those that are.
         AtspiFacts::read(pointers(found), AtspiFacts::firstLook, limits, m_read->exchange, facts);
+        const std::optional<AtspiRect> rows = isView(roleName()) ? rowArea(facts) : std::nullopt;
         std::size_t kept = 0;
         for (std::size_t i = 0; i < found.size(); ++i) {
-            if (!onScreen(facts[i]))
+            if (!onScreen(facts[i], rows))
                 continue;
             if (kept != i) {
                 found[kept] = std::move(found[i]);
@@ -262,12 +289,16 @@ std::vector<AtspiElement::Child> AtspiElement::readChildren() const {
 // A label's text comes with the rest of its facts; other elements are asked which interfaces they have.
 void AtspiElement::readRest(const std::vector<GObjectPtr<AtspiAccessible>>& found,
                             std::vector<AtspiFacts::Facts>& facts) const {
+    // Only GTK 4 names a label by more than its text; elsewhere the name is the text.
+    const bool byCharacters = namesUnnamedByType();
     std::vector<std::span<const AtspiFacts::Question>> questions;
     std::vector<bool> showsText;
     for (const AtspiFacts::Facts& child : facts) {
         showsText.push_back(isTextContent(mappedRole(child, roleName()).role));
         if (showsText.back())
-            questions.emplace_back(AtspiFacts::restLookOfText);
+            questions.emplace_back(
+                byCharacters ? std::span<const AtspiFacts::Question>(AtspiFacts::restLookOfTextByCharacters)
+                             : AtspiFacts::restLookOfText);
         else if (isView(child.roleName))
             questions.emplace_back(AtspiFacts::restLookOfView);
         else
@@ -275,41 +306,48 @@ void AtspiElement::readRest(const std::vector<GObjectPtr<AtspiAccessible>>& foun
     }
     AtspiFacts::read(
         pointers(found), [&](std::size_t i) { return questions[i]; }, limits, m_read->exchange, facts);
-    // A label's text is its name; one that shows none (GTK 4 answers every label's text so) is asked for
-    // its name and what it holds.
-    std::vector<AtspiAccessible*> empty;
-    std::vector<std::size_t> emptyAt;
+    // GTK 4 answers a label's whole text as empty: its characters are asked for by their count, and one
+    // that counts none shows nothing, whatever name the toolkit gives it. A label without a text interface
+    // is asked for its name and what it holds.
+    std::vector<AtspiAccessible*> counted;
+    std::vector<std::size_t> countedAt;
+    std::vector<AtspiAccessible*> named;
+    std::vector<std::size_t> namedAt;
     for (std::size_t i = 0; i < facts.size(); ++i) {
         if (!showsText[i])
             continue;
-        if (facts[i].text && !facts[i].text->empty()) {
+        if (!byCharacters) {
+            facts[i].children.emplace();
+        } else if (facts[i].text && !facts[i].text->empty()) {
             facts[i].name = facts[i].text;
             facts[i].children.emplace();
         } else {
-            empty.push_back(found[i].get());
-            emptyAt.push_back(i);
+            (facts[i].text ? counted : named).push_back(found[i].get());
+            (facts[i].text ? countedAt : namedAt).push_back(i);
         }
     }
-    if (empty.empty())
-        return;
+    std::vector<std::optional<std::string>> shown =
+        AtspiCalls::texts(m_read->exchange, counted, limits.textCharacters);
+    for (std::size_t j = 0; j < countedAt.size(); ++j) {
+        AtspiFacts::Facts& label = facts[countedAt[j]];
+        label.text = std::move(shown[j]);
+        if (label.text && !label.text->empty())
+            label.name = label.text;
+        label.children.emplace();
+    }
     std::vector<AtspiFacts::Facts> more;
-    AtspiFacts::read(empty, AtspiFacts::restLookOfEmptyText, limits, m_read->exchange, more);
-    // Such a name carries the names of what labels the element after its own text.
-    const std::vector<std::vector<std::string>> labellers =
-        AtspiCalls::labellerNames(m_read->exchange, empty);
-    for (std::size_t j = 0; j < emptyAt.size(); ++j) {
-        if (more[j].name)
-            more[j].name = AtspiTexts::withoutLabellers(*more[j].name, labellers[j]);
-        facts[emptyAt[j]].name = std::move(more[j].name);
-        facts[emptyAt[j]].children = std::move(more[j].children);
+    AtspiFacts::read(named, AtspiFacts::restLookOfEmptyText, limits, m_read->exchange, more);
+    for (std::size_t j = 0; j < namedAt.size(); ++j) {
+        facts[namedAt[j]].name = std::move(more[j].name);
+        facts[namedAt[j]].children = std::move(more[j].children);
     }
 }
 
 std::shared_ptr<AtspiElement> AtspiElement::element(Child child) const {
     auto out = std::make_shared<AtspiElement>(child.accessible.release(), roleName(), Shape::element, m_reach,
                                               m_read);
-    // The application's children are the windows themselves.
-    out->m_window = m_shape == Shape::application ? child.facts.extents : m_window;
+    // The application's children are the windows themselves, and a combo box's list is one.
+    out->m_window = m_shape == Shape::application || isComboBox(roleName()) ? child.facts.extents : m_window;
     if (child.facts.text)
         out->m_content = std::move(child.facts.text);
     out->m_facts = std::move(child.facts);
@@ -379,7 +417,10 @@ std::vector<std::string> AtspiElement::labelTexts() const {
 bool AtspiElement::nameIsTheToolkits(const std::string& name) const {
     if (!namesUnnamedByType())
         return false;
-    const bool typeName = AtspiTexts::isToolkitTypeName(name);
+    // An app's own widget types are named as the toolkit's: on an element that shows no words of its
+    // own, a name of that form is its type's, while a control's may be the one the app gave it.
+    const bool typeName =
+        AtspiTexts::isToolkitTypeName(name) || (holdsOthers(roleName()) && AtspiTexts::hasTypeNameForm(name));
     // A notebook's tabs are all named alike by the toolkit, in the desktop's language; their label
     // children show what the app wrote.
     const bool tab = roleName() == "page tab";
@@ -499,8 +540,9 @@ std::optional<AXValue> AtspiElement::value() const {
 }
 
 std::optional<AXValue> AtspiElement::extentsAttribute(const std::string& name) const {
+    // Extents that place nothing are no frame.
     const auto& rect = facts().extents;
-    if (!rect)
+    if (!rect || !AtspiPlacement::placed(*rect))
         return std::nullopt;
     if (name == "AXPosition")
         return AXPoint{static_cast<double>(rect->x), static_cast<double>(rect->y)};

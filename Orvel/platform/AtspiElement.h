@@ -88,7 +88,10 @@ class AtspiElement : public AXElement {
     std::vector<Child> readChildren() const;
     void readRest(const std::vector<AtspiCalls::GObjectPtr<AtspiAccessible>>& found,
                   std::vector<AtspiFacts::Facts>& facts) const;
-    bool onScreen(const AtspiFacts::Facts& child) const;
+    // `rows` is where a view's rows show (rowArea).
+    bool onScreen(const AtspiFacts::Facts& child, const std::optional<AtspiRect>& rows) const;
+    // The part of a view's area below the column headers among its children.
+    std::optional<AtspiRect> rowArea(const std::vector<AtspiFacts::Facts>& children) const;
     AXElementList children() const;
     AXElementList windows() const;
     std::shared_ptr<AtspiElement> element(Child child) const;

@@ -52,10 +52,13 @@ inline constexpr std::array<Question, 4> restLook{Question::name, Question::desc
 // which of them can show.
 inline constexpr std::array<Question, 3> restLookOfView{Question::name, Question::description,
                                                         Question::interfaces};
-// The rest for an element that shows its text (a label, a heading): the text itself stands for the
-// interface it comes from and for its name, and such an element holds no others.
-inline constexpr std::array<Question, 2> restLookOfText{Question::description, Question::text};
-// What a text element that shows no text is asked besides: what its name says, and what it holds.
+// The rest for an element that shows its text (a label, a heading): its name is that text, and such an
+// element holds no others.
+inline constexpr std::array<Question, 2> restLookOfText{Question::name, Question::description};
+// The same where the toolkit names a label by more than its text (GTK 4): the text itself, which stands
+// for the interface it comes from.
+inline constexpr std::array<Question, 2> restLookOfTextByCharacters{Question::description, Question::text};
+// What a text element without a text interface is asked besides: what its name says, and what it holds.
 inline constexpr std::array<Question, 2> restLookOfEmptyText{Question::name, Question::children};
 inline constexpr std::array<Question, 7> all{Question::role,      Question::states,      Question::extents,
                                              Question::name,      Question::description, Question::children,

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <functional>
-#include <limits>
 #include <map>
 
 #include "Orvel/platform/AtspiFacts.h"
 #include "Orvel/platform/AtspiMessages.h"
+#include "Orvel/platform/AtspiPlacement.h"
 
 namespace orvel::AtspiTableRows {
 namespace {
@@ -101,12 +101,10 @@ class Table {
     AtspiAccessible* m_table;
 };
 
-// A row that reports no place is not in screen order: GTK 3 answers a row outside the view at the lowest
-// 32-bit point, above the view and below it alike, and Qt answers a hidden row at 0, 0 with no size.
-bool placed(const AtspiRect& row) {
-    return row.x != std::numeric_limits<int>::min() && row.y != std::numeric_limits<int>::min() &&
-           row.width > 0 && row.height > 0;
-}
+// A row that reports no place is not in screen order (AtspiPlacement::placed): GTK 3 answers a row
+// outside the view at the lowest 32-bit point, above the view and below it alike, and Qt answers a hidden
+// row at 0, 0 with no size.
+using AtspiPlacement::placed;
 
 // Where rows lie, as far as the search asked: the placed ones are in screen order, the rest are skipped.
 class PlacedRows {

@@ -41,14 +41,16 @@ bool isToolkitTypeName(std::string_view name) {
                        [](char c) { return isUpper(c) || isLower(c) || isDigit(c); });
 }
 
-std::string withoutLabellers(const std::string& name, const std::vector<std::string>& labellers) {
-    std::string appended;
-    for (const std::string& labeller : labellers)
-        if (!labeller.empty())
-            appended += " " + labeller;
-    if (appended.empty() || name.size() <= appended.size() || !name.ends_with(appended))
-        return name;
-    return name.substr(0, name.size() - appended.size());
+bool hasTypeNameForm(std::string_view name) {
+    if (name.empty() || !isUpper(name.front()))
+        return false;
+    bool secondWord = false;
+    for (std::size_t i = 1; i < name.size(); ++i) {
+        if (!isUpper(name[i]) && !isLower(name[i]) && !isDigit(name[i]))
+            return false;
+        secondWord = secondWord || (isUpper(name[i]) && !isUpper(name[i - 1]));
+    }
+    return secondWord;
 }
 
 Texts texts(const Published& published) {

@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace orvel::AtspiTexts {
 
@@ -34,14 +33,14 @@ struct Texts {
 // Empty texts count as absent; a description that repeats the name or the placeholder adds nothing.
 Texts texts(const Published& published);
 
-// GTK 4 names an element by its own text followed by the names of the elements that label it (a label
-// inside a titled frame: "Framed text" and the frame's title). The name without those that follow its
-// own text; a name that is nothing but theirs stays.
-std::string withoutLabellers(const std::string& name, const std::vector<std::string>& labellers);
-
 // Whether a name is the type name that GTK 4 gives a widget nothing else names: a class of the toolkit or of
 // the libraries built on it, its namespace joined to a capitalised type ("GtkMenuButton", "AdwGizmo"). Names
 // of that form that an app gives ("YouTube", "DarkMode", "NamesWindow") are no type names.
 bool isToolkitTypeName(std::string_view name);
+
+// Whether a name has the form of any type's name, an app's own included: capitalised words run together,
+// of letters and digits ("ClocksWindow", "GlCategoryList", and as well "YouTube"). Only where an element
+// shows no words of its own does the form tell a type's name.
+bool hasTypeNameForm(std::string_view name);
 
 } // namespace orvel::AtspiTexts

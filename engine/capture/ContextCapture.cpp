@@ -1,6 +1,7 @@
 #include "engine/capture/ContextCapture.h"
 
 #include <algorithm>
+#include <set>
 
 #include "core/Cancellation.h"
 #include "core/Markers.h"
@@ -39,7 +40,12 @@ pid_t runningProcess(const AppLink& link, const Services& services) {
 // to look now.
 class ProcessWatch {
   public:
-    ProcessWatch(const AppLink& link, pid_t pid) : m_link(link), m_pid(pid) {}
+    // The copies that run when the watch begins run beside the one read: another copy counts as the app
+    // started again only when it was not among them.
+    ProcessWatch(const AppLink& link, pid_t pid) : m_link(link), m_pid(pid) {
+        for (const RunningApplication& copy : link.runningCopies())
+            m_atStart.insert(copy.processIdentifier);
+    }
 
     bool ended() {
         const Date now = m_link.services.clock.now();
@@ -70,13 +76,17 @@ class ProcessWatch {
     void look() {
         m_lastLook = m_link.services.clock.now();
         const std::vector<RunningApplication> copies = m_link.runningCopies();
-        if (std::none_of(copies.begin(), copies.end(),
-                         [&](const RunningApplication& copy) { return copy.processIdentifier == m_pid; }))
-            m_end = copies.empty() ? Shortfall::appQuit : Shortfall::appRestarted;
+        auto runs = [&](const auto& holds) { return std::any_of(copies.begin(), copies.end(), holds); };
+        if (runs([&](const RunningApplication& copy) { return copy.processIdentifier == m_pid; }))
+            return;
+        const bool started =
+            runs([&](const RunningApplication& copy) { return !m_atStart.contains(copy.processIdentifier); });
+        m_end = started ? Shortfall::appRestarted : Shortfall::appQuit;
     }
 
     const AppLink& m_link;
     pid_t m_pid;
+    std::set<pid_t> m_atStart;
     std::optional<Date> m_lastLook;
     std::optional<Shortfall> m_end;
 };

@@ -43,7 +43,7 @@ enum class Shortfall {
     noWindow,
     // The app's process ended.
     appQuit,
-    // The app's process ended and another copy runs in its place.
+    // The app's process ended and a copy started since the capture began runs in its place.
     appRestarted,
 };
 

@@ -41,13 +41,15 @@ TEST(AtspiGtk4Tests, AWindowOfAToolkitWithoutShowingStatesReadsWhatItShows) {
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             windows = AXReader::windows(desktop.platform(), *pid, 5000);
-            return !windows.empty() && shows(windows.front().second, "Hello label");
+            return windows.size() == 2 && (shows(windows.back().second, "Hello label") ||
+                                           shows(windows.front().second, "Hello label"));
         },
         30000))
         << "the GTK 4 window was read without its label: "
         << (windows.empty() ? std::string("no window") : windows.front().second.toJson().dump());
-    ASSERT_EQ(windows.size(), 1u);
-    EXPECT_EQ(windows.front().first, "Orvel GTK window");
+    const auto& main = windows.front().first == "Orvel GTK window" ? windows.front() : windows.back();
+    EXPECT_EQ(main.first, "Orvel GTK window");
+    const AXNode all{.role = "AXGroup", .children = {windows.front().second, windows.back().second}};
     struct Case {
         std::string text;
         bool read;
@@ -66,6 +68,8 @@ TEST(AtspiGtk4Tests, AWindowOfAToolkitWithoutShowingStatesReadsWhatItShows) {
         {"GtkMenuButton", false},
         {"GtkImage", false},
         {"GtkStackSwitcher", false},
+        {"GtkLabel", false},
+        {"OrvelSidePanel", false},
         // Tabs the toolkit names "Tab" show their own labels.
         {"General", true},
         {"Advanced", true},
@@ -75,14 +79,15 @@ TEST(AtspiGtk4Tests, AWindowOfAToolkitWithoutShowingStatesReadsWhatItShows) {
         {"DarkMode", true},
         {"Framed text", true},
         {"StartSeite", true},
+        {"Dialog heading", true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(shows(windows.front().second, c.text), c.read) << c.text;
-    EXPECT_TRUE(hasTitled(windows.front().second, "AXButton", "GtkButton"))
+        EXPECT_EQ(shows(all, c.text), c.read) << c.text;
+    EXPECT_TRUE(hasTitled(main.second, "AXButton", "GtkButton"))
         << "a button's real label was taken for a type name";
     // The frame's title is not glued to the text of the label inside it.
-    EXPECT_FALSE(shows(windows.front().second, "Framed text StartSeite"));
-    EXPECT_FALSE(shows(windows.front().second, "StartSeite Framed text"));
+    EXPECT_FALSE(shows(main.second, "Framed text StartSeite"));
+    EXPECT_FALSE(shows(main.second, "StartSeite Framed text"));
 }
 
 } // namespace

@@ -270,11 +270,13 @@ TEST(AtspiSlowAppTests, TheShowingRowsOfTablesWithHiddenRowsAreRead) {
         {"the last row before the hidden half", testing::cellText(0, lastShown, 0), true},
         {"a row scrolled away above", testing::cellText(0, 0, 0), false},
         {"a hidden row", testing::cellText(0, testing::hiddenFrom, 0), false},
-        {"the first row", testing::cellText(1, 0, 0), true},
+        {"the first row, scrolled under the header", testing::cellText(1, 0, 0), false},
         {"the next shown row", testing::cellText(1, 2, testing::tableColumns - 1), true},
         {"a hidden odd row", testing::cellText(1, 1, 0), false},
         {"a row far below the view", testing::cellText(1, 300, 0), false},
         {"the first row of the table that is a window", testing::cellText(2, 0, 0), true},
+        {"an open combo list's item far below the window",
+         "Choice " + std::to_string(testing::comboItems - 1), true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(shows(both, c.text), c.read) << c.name << ": " << c.text;

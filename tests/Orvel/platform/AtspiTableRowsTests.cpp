@@ -1,4 +1,5 @@
-// The search for the rows a table's viewport crosses, on rows placed as apps report them.
+// The search for the rows a table's viewport crosses, on rows placed as apps report them, and what an
+// element's place tells of whether it shows.
 
 #include <climits>
 #include <functional>
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Orvel/platform/AtspiPlacement.h"
 #include "Orvel/platform/AtspiTableRows.h"
 
 namespace orvel {
@@ -113,6 +115,16 @@ TEST(AtspiTableRowsTests, TheRowsAViewportCrossesAreFoundWhereverTheAppPlacesThe
         SCOPED_TRACE(c.name);
         EXPECT_EQ(AtspiTableRows::rowsCrossing(c.rows, c.extentsOf, c.visible, c.rowAt), c.crossing);
     }
+}
+
+// A showing element without an area of its own is not placed: it holds its children, which may be.
+TEST(AtspiPlacementTests, AnElementWithoutAreaIsNotPlaced) {
+    const AtspiRect window{.x = 0, .y = 0, .width = 800, .height = 600};
+    for (const AtspiRect& extents :
+         {AtspiRect{-1, -1, -1, -1}, AtspiRect{-900, -700, 0, 0}, AtspiRect{INT_MIN, INT_MIN, 100, 20}})
+        EXPECT_TRUE(
+            AtspiPlacement::isOnScreen({.showing = true, .visible = true, .extents = extents}, window, false))
+            << extents.x << ", " << extents.width;
 }
 
 } // namespace

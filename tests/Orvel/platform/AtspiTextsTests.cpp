@@ -62,13 +62,14 @@ TEST(AtspiTextsTests, OnlyTheToolkitsClassNamesAreTakenForTypeNames) {
     struct Case {
         std::string name;
         bool typeName;
+        bool appTypeForm = false;
     };
     const std::vector<Case> cases{
         {"GtkMenuButton", true},
         {"AdwGizmo", true},
         {"GtkImage", true},
         {"AdwHeaderBar", true},
-        {"Gtk4Widget", false},
+        {"Gtk4Widget", false, true},
         {"Press me", false},
         {"OK", false},
         {"iPhone", false},
@@ -77,16 +78,18 @@ TEST(AtspiTextsTests, OnlyTheToolkitsClassNamesAreTakenForTypeNames) {
         {"Gtk Button", false},
         {"GtkButton…", false},
         {"", false},
-        {"YouTube", false},
-        {"GitHub", false},
-        {"PayPal", false},
-        {"WhatsApp", false},
-        {"DarkMode", false},
-        {"NamesWindow", false},
+        {"YouTube", false, true},
+        {"GitHub", false, true},
+        {"PayPal", false, true},
+        {"WhatsApp", false, true},
+        {"DarkMode", false, true},
+        {"NamesWindow", false, true},
         {"Gtkfoo", false},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(AtspiTexts::isToolkitTypeName(c.name), c.typeName) << c.name;
+        EXPECT_EQ(AtspiTexts::hasTypeNameForm(c.name), c.typeName || c.appTypeForm) << c.name;
+    }
 }
 
 } // namespace

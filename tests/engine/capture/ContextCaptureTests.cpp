@@ -351,6 +351,19 @@ TEST(ContextCaptureTests, ARunThatReadNoWindowSaysWhy) {
          },
          CaptureError::Kind::restarted,
          "The app restarted during the capture. Capture again once it has opened."},
+        {"the copy read quit after answering the probe; another copy runs on",
+         true,
+         {},
+         {},
+         [](Scenario& s) {
+             s.m_platform.running.push_back(s.m_platform.running.front());
+             changesAt(s, "probe", [](Scenario& t) {
+                 t.m_platform.running.resize(1);
+                 t.m_platform.firstProcessID = firstPid + 1;
+             });
+         },
+         CaptureError::Kind::notRunning,
+         "The app is not running"},
         {"the process is not on the accessibility bus",
          true,
          {},

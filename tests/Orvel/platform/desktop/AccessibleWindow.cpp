@@ -1,6 +1,7 @@
 #include "tests/Orvel/platform/desktop/AccessibleWindow.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QFrame>
 #include <QGridLayout>
@@ -12,8 +13,10 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -159,20 +162,27 @@ std::unique_ptr<QWidget> tablesWindow(int tables) {
 }
 
 // Two long tables with hidden rows: the first hides its second half and is scrolled to its end, the
-// second hides every odd row.
+// second hides every odd row and is scrolled by one row; below them a combo box.
 std::unique_ptr<QWidget> hiddenRowsWindow() {
     auto window = std::make_unique<QWidget>();
     window->setWindowTitle(accessibleWindowTitle);
-    auto* layout = new QHBoxLayout(window.get());
+    auto* layout = new QGridLayout(window.get());
     for (int number = 0; number < 2; ++number) {
         QTableWidget* rows = namedTable(number, window.get());
         rows->setFixedSize(190, 180);
         for (int row = 0; row < tableRows; ++row)
             rows->setRowHidden(row, number == 0 ? row >= hiddenFrom : row % 2 == 1);
-        layout->addWidget(rows);
+        layout->addWidget(rows, 0, number);
         if (number == 0)
             rows->scrollToBottom();
+        else
+            rows->verticalScrollBar()->setValue(1);
     }
+    auto* choices = new QComboBox(window.get());
+    for (int item = 0; item < comboItems; ++item)
+        choices->addItem(QStringLiteral("Choice %1").arg(item));
+    choices->setMaxVisibleItems(comboItems);
+    layout->addWidget(choices, 1, 0, 1, 2);
     return window;
 }
 
@@ -202,7 +212,11 @@ int runAccessibleWindow(int argc, char** argv) {
         bare->setWindowTitle(secondWindowTitle);
         bare->resize(300, 200);
         bare->show();
-        announceReady();
+        auto* choices = window->findChild<QComboBox*>();
+        QTimer::singleShot(0, choices, [choices] {
+            choices->showPopup();
+            announceReady();
+        });
         return application.exec();
     }
     if (elements > 0 || tables > 0) {

@@ -19,10 +19,12 @@ inline constexpr const char* tablesMenuTitle = "Tables menu";
 inline constexpr int tableRows = 600;
 inline constexpr int tableColumns = 5;
 // Shows a window of two tables of tableRows rows instead of the test windows, the first with the rows from
-// hiddenFrom on hidden, scrolled to its end, the second with every odd row hidden; and a third table as a
-// window of its own.
+// hiddenFrom on hidden, scrolled to its end, the second with every odd row hidden, scrolled by one row, its
+// first under its header; an open combo box of comboItems items, "Choice 0" on, reaching past the window's
+// bottom; and a third table as a window of its own.
 inline constexpr const char* hiddenRowsArgument = "--hidden-rows";
 inline constexpr int hiddenFrom = 300;
+inline constexpr int comboItems = 30;
 // The text of a cell of the tables window.
 inline std::string cellText(int table, int row, int column) {
     return "T" + std::to_string(table) + " R" + std::to_string(row) + " C" + std::to_string(column);

@@ -1,14 +1,22 @@
 // A window of a toolkit that marks no element as showing (GTK 4), for the accessibility tests: a label,
 // a button with a tooltip, a stack whose second page is hidden, a label set invisible, an unnamed menu
 // button and icon button, a button labelled "GtkButton", an icon button labelled "YouTube", a switch
-// labelled "DarkMode", a label in a frame titled "StartSeite" and two tabs. Prints "ready" once
-// the window is presented and runs until it is ended.
+// labelled "DarkMode", a label in a frame titled "StartSeite", two tabs, an empty label, a frame of the app's
+// own type and a message dialog. Prints "ready" once both are presented and runs until it is ended.
 
 #include <gtk/gtk.h>
 
 #include <cstdio>
 
 namespace {
+
+// A widget type of the app's own.
+GType sidePanelType() {
+    static const GType type =
+        g_type_register_static_simple(GTK_TYPE_FRAME, "OrvelSidePanel", sizeof(GtkFrameClass), nullptr,
+                                      sizeof(GtkFrame), nullptr, static_cast<GTypeFlags>(0));
+    return type;
+}
 
 void activate(GtkApplication* application, gpointer) {
     GtkWidget* window = gtk_application_window_new(application);
@@ -54,8 +62,13 @@ void activate(GtkApplication* application, gpointer) {
     gtk_notebook_append_page(GTK_NOTEBOOK(notebook), gtk_label_new("Advanced page label"),
                              gtk_label_new("Advanced"));
     gtk_box_append(GTK_BOX(box), notebook);
+    gtk_box_append(GTK_BOX(box), gtk_label_new(""));
+    gtk_box_append(GTK_BOX(box), GTK_WIDGET(g_object_new(sidePanelType(), nullptr)));
     gtk_window_set_child(GTK_WINDOW(window), box);
     gtk_window_present(GTK_WINDOW(window));
+    GtkWidget* dialog = gtk_message_dialog_new(GTK_WINDOW(window), GTK_DIALOG_DESTROY_WITH_PARENT,
+                                               GTK_MESSAGE_INFO, GTK_BUTTONS_OK, "Dialog heading");
+    gtk_window_present(GTK_WINDOW(dialog));
     std::puts("ready");
     std::fflush(stdout);
 }
