@@ -5,12 +5,16 @@
 #include "Orvel/views/PlainText.h"
 #include "Orvel/views/TextKeys.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace orvel {
 
 StringsTableModel::StringsTableModel(Workspace& workspace, QObject* parent)
     : QAbstractTableModel(parent), m_workspace(workspace), m_rows(workspace.visibleStrings()) {
     connect(&workspace, &Workspace::stringsChanged, this, [this] { m_stringsReplaced = true; });
     connect(&workspace, &Workspace::stringListChanged, this, &StringsTableModel::stringListChanged);
+    connect(&workspace, &Workspace::rowsChanged, this, &StringsTableModel::rowsChanged);
 }
 
 int StringsTableModel::rowCount(const QModelIndex& parent) const {
@@ -26,10 +30,17 @@ std::string StringsTableModel::idAt(int row) const {
 }
 
 int StringsTableModel::rowOf(const std::string& id) const {
-    for (std::size_t row = 0; row < m_rows.size(); ++row)
-        if (m_rows[row]->id() == id)
-            return static_cast<int>(row);
-    return -1;
+    const int row = nearestRow(id);
+    return row >= 0 && m_rows[static_cast<std::size_t>(row)] == m_workspace.source(id) ? row : -1;
+}
+
+int StringsTableModel::nearestRow(const std::string& id) const {
+    const SourceString* string = m_workspace.source(id);
+    if (!string || m_rows.empty())
+        return -1;
+    // The rows keep the order of the workspace's strings, whose addresses follow it.
+    const auto found = std::lower_bound(m_rows.begin(), m_rows.end(), string, std::less<>());
+    return static_cast<int>(std::min(found - m_rows.begin(), static_cast<std::ptrdiff_t>(m_rows.size()) - 1));
 }
 
 QVariant StringsTableModel::data(const QModelIndex& index, int role) const {
@@ -103,8 +114,13 @@ void StringsTableModel::releaseRow(const std::string& id) {
     if (m_held != id)
         return;
     m_held.clear();
-    if (m_staleWhileHeld)
+    if (m_staleWhileHeld) {
         reload();
+        return;
+    }
+    // The edit, or a batch meanwhile, may have taken the row out of the list.
+    if (const SourceString* string = m_workspace.source(id))
+        rowsChanged({static_cast<std::size_t>(string - m_workspace.strings().data())});
 }
 
 void StringsTableModel::stringListChanged() {
@@ -116,6 +132,32 @@ void StringsTableModel::stringListChanged() {
         return;
     }
     reload();
+}
+
+void StringsTableModel::rowsChanged(const std::vector<std::size_t>& rows) {
+    emit takingChangedRows();
+    const std::vector<SourceString>& strings = m_workspace.strings();
+    for (const std::size_t row : rows) {
+        const SourceString* string = &strings[row];
+        const auto at = std::lower_bound(m_rows.begin(), m_rows.end(), string, std::less<>());
+        const int position = static_cast<int>(at - m_rows.begin());
+        const bool shown = at != m_rows.end() && *at == string;
+        // While the whole list waits to be read again, the rows are only drawn again.
+        const bool kept = shown && (m_staleWhileHeld || string->id() == m_held);
+        const bool listed = kept || m_workspace.isListed(row);
+        if (shown && listed) {
+            emit dataChanged(index(position, 0), index(position, ColumnCount - 1));
+        } else if (shown) {
+            beginRemoveRows({}, position, position);
+            m_rows.erase(at);
+            endRemoveRows();
+        } else if (listed && !m_staleWhileHeld) {
+            beginInsertRows({}, position, position);
+            m_rows.insert(at, string);
+            endInsertRows();
+        }
+    }
+    emit changedRowsTaken();
 }
 
 void StringsTableModel::reload() {
