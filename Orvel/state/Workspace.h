@@ -202,6 +202,8 @@ class Workspace : public QObject {
     std::uint64_t countPasses() const { return m_countPasses; }
     const SourceString* source(std::string_view id) const;
     const StringTranslation* translation(std::string_view id) const;
+    // The same for the string at `row` of strings(), without looking its id up.
+    const StringTranslation* translationOfRow(std::size_t row) const { return m_index.translation(row, m_project); }
     // The English the string had before the app update changed it.
     std::optional<std::string> previousSource(std::string_view id) const;
     // Where the string was seen, in stored order; empty when it never was.

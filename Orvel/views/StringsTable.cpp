@@ -53,6 +53,9 @@ StringsTable::StringsTable(Workspace& workspace, QWidget* parent)
     columns->setSectionResizeMode(StringsTableModel::WhereColumn, QHeaderView::Interactive);
     columns->resizeSection(StringsTableModel::WhereColumn, kWhereIdeal);
     columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Rows are chosen, never columns: a header that marks its chosen columns asks of every row whether
+    // it is chosen each time the choice changes, as it does with every chosen row a batch takes out.
+    columns->setHighlightSections(false);
 
     // The editor may close while the table is destroyed; only the rows are needed then.
     connect(m_cell, &TranslationCell::editorOpened, m_model,

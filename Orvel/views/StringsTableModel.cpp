@@ -58,7 +58,7 @@ QVariant StringsTableModel::data(const QModelIndex& index, int role) const {
         break;
     case TranslationColumn:
         if (role == Qt::DisplayRole || role == Qt::EditRole) {
-            const StringTranslation* translation = m_workspace.translation(source.id());
+            const StringTranslation* translation = translationAt(index.row());
             if (!translation)
                 return QString();
             return QString::fromStdString(role == Qt::EditRole || !translation->plural
@@ -80,6 +80,10 @@ QVariant StringsTableModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
+const StringTranslation* StringsTableModel::translationAt(int row) const {
+    return m_workspace.translationOfRow(static_cast<std::size_t>(&sourceAt(row) - m_workspace.strings().data()));
+}
+
 QVariant StringsTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
@@ -99,7 +103,7 @@ Qt::ItemFlags StringsTableModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
     // Without a project (one still being read or handed over) an edit would have nowhere to go.
     if (index.isValid() && index.column() == TranslationColumn && m_workspace.project()) {
-        const StringTranslation* translation = m_workspace.translation(sourceAt(index.row()).id());
+        const StringTranslation* translation = translationAt(index.row());
         if (!translation || !translation->plural)
             flags |= Qt::ItemIsEditable;
     }

@@ -20,6 +20,7 @@ namespace orvel {
 
 class Workspace;
 struct SourceString;
+struct StringTranslation;
 
 class StringsTableModel : public QAbstractTableModel {
     Q_OBJECT
@@ -59,6 +60,9 @@ class StringsTableModel : public QAbstractTableModel {
   private:
     void stringListChanged();
     void reload();
+    // The translation of the string at `row`, looked up by its place among the workspace's strings: the
+    // view asks for it of every row and column whenever it checks what is chosen.
+    const StringTranslation* translationAt(int row) const;
     // Reads the rows at `rows` of the workspace's strings again.
     void rowsChanged(const std::vector<std::size_t>& rows);
 
