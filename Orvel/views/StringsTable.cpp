@@ -53,9 +53,10 @@ StringsTable::StringsTable(Workspace& workspace, QWidget* parent)
     columns->setSectionResizeMode(StringsTableModel::WhereColumn, QHeaderView::Interactive);
     columns->resizeSection(StringsTableModel::WhereColumn, kWhereIdeal);
     columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    // Rows are chosen, never columns: a header that marks its chosen columns asks of every row whether
-    // it is chosen each time the choice changes, as it does with every chosen row a batch takes out.
+    // Rows are chosen, never columns. A header that shares the table's choice asks of every chosen row
+    // whether its whole column is chosen at each redraw; one of its own stays empty.
     columns->setHighlightSections(false);
+    columns->setSelectionModel(new QItemSelectionModel(m_model, columns));
 
     // The editor may close while the table is destroyed; only the rows are needed then.
     connect(m_cell, &TranslationCell::editorOpened, m_model,
@@ -85,6 +86,8 @@ StringsTable::StringsTable(Workspace& workspace, QWidget* parent)
             m_leftChosen = m_model->idAt(first);
     });
     connect(m_model, &StringsTableModel::changedRowsTaken, this, [this] {
+        if (!m_leftChosen.empty())
+            joinChosenRanges();
         m_taking = false;
         if (!m_leftChosen.empty())
             chooseNeighbourOf(std::exchange(m_leftChosen, std::string()));
@@ -205,6 +208,23 @@ void StringsTable::showSelection() {
     selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
     keepCurrentRow();
     m_syncing = false;
+}
+
+void StringsTable::joinChosenRanges() {
+    QItemSelection ranges = selectionModel()->selection();
+    std::sort(ranges.begin(), ranges.end(),
+              [](const QItemSelectionRange& a, const QItemSelectionRange& b) { return a.top() < b.top(); });
+    QItemSelection joined;
+    for (const QItemSelectionRange& range : ranges) {
+        if (!joined.isEmpty() && joined.back().bottom() + 1 >= range.top())
+            joined.back() = QItemSelectionRange(
+                joined.back().topLeft(),
+                m_model->index(std::max(joined.back().bottom(), range.bottom()), joined.back().right()));
+        else
+            joined.push_back(range);
+    }
+    if (joined.size() < ranges.size())
+        selectionModel()->select(joined, QItemSelectionModel::ClearAndSelect);
 }
 
 void StringsTable::chooseNeighbourOf(const std::string& left) {

@@ -55,6 +55,9 @@ class StringsTable : public QTableView {
     // say): the choice moves to the row that now stands where `left` stood, so that the next key edits a
     // row the person sees chosen instead of none.
     void chooseNeighbourOf(const std::string& left);
+    // Each chosen row taken out of the middle of a run of chosen rows cuts the run in two, and every later
+    // change of the rows walks all the pieces: the pieces that meet again are joined.
+    void joinChosenRanges();
 
     Workspace& m_workspace;
     StringsTableModel* m_model = nullptr;
