@@ -726,8 +726,9 @@ BENCHMARK(BM_MainWindowRunAgainstASlowModel)
     ->Iterations(1);
 // The update the issue measured: 2,942 changed strings at the same answer time; and its share of an app
 // of 20,000 strings.
-// Then with every row of the table chosen, and every row of the "Changed" list, at 20,000, 50,000 and
-// 100,000 strings: what the person chooses must not slow the update, nor its cost grow with the app.
+// Also at 100,000 strings; then with every row of the table chosen (50,000), and every row of the
+// "Changed" list (20,000, 50,000, 100,000): what the person chooses must not slow the update, nor make
+// its cost per batch grow with the app.
 BENCHMARK(BM_MainWindowTranslateChangesAgainstASlowModel)
     ->Args({200, orvel::bench::stringCount, 0, 0})
     ->Args({200, 20'000, 0, 0})
