@@ -14,6 +14,7 @@
 #include "Orvel/views/ContentView.h"
 #include "Orvel/views/PlatformServices.h"
 #include "Orvel/views/StepsFooterBar.h"
+#include "Orvel/views/StringsTable.h"
 #include "bench/LargeWorkspace.h"
 #include "bench/ProcessUsage.h"
 #include "bench/SlowModel.h"
@@ -429,10 +430,12 @@ bool measuredInAProcessOfItsOwn(benchmark::State& state, const std::string& name
     return true;
 }
 
-// The family and arguments of a whole-run benchmark, as a filter names it.
-std::string runName(const char* family, const benchmark::State& state) {
-    return std::string(family) + "/" + std::to_string(state.range(0)) + "/" + std::to_string(state.range(1)) +
-           "/" + std::to_string(state.range(2));
+// The family and its first `arguments` arguments of a whole-run benchmark, as a filter names it.
+std::string runName(const char* family, const benchmark::State& state, int arguments = 3) {
+    std::string name = family;
+    for (int argument = 0; argument < arguments; ++argument)
+        name += "/" + std::to_string(state.range(argument));
+    return name;
 }
 
 // The bytes this process has handed to the system's write calls so far, in megabytes.
@@ -649,12 +652,15 @@ orvel::TranslationProject updatedProject(const orvel::bench::GeneratedApp& gener
     return project;
 }
 
+// What the person has chosen in the table while Translate Changes goes.
+enum class Chosen { nothing, everyRow, everyChangedRow };
+
 // "Translate Changes" from the composed window after an update of the large app that reworded one in 20
 // of its strings and added one in 113 (2,500 and 442 at 50,000: 2,942 to translate), against the slow
-// model, the app as large as the second argument: from the click to the update settled, key terms and
-// the end's checks included.
+// model, the app as large as the second argument, with what the fourth argument chooses in the table
+// (Chosen): from the click to the update settled, key terms and the end's checks included.
 void BM_MainWindowTranslateChangesAgainstASlowModel(benchmark::State& state) {
-    if (measuredInAProcessOfItsOwn(state, runName("BM_MainWindowTranslateChangesAgainstASlowModel", state)))
+    if (measuredInAProcessOfItsOwn(state, runName("BM_MainWindowTranslateChangesAgainstASlowModel", state, 4)))
         return;
     SlowModelHome model(state);
     WindowHome& shared = model.home;
@@ -667,6 +673,13 @@ void BM_MainWindowTranslateChangesAgainstASlowModel(benchmark::State& state) {
         auto window = std::make_unique<ComposedWindow>(shared);
         orvel::Workspace& workspace = window->workspace();
         const int changed = static_cast<int>(workspace.changes().toTranslate().size());
+        const auto chosen = static_cast<Chosen>(state.range(3));
+        if (chosen == Chosen::everyChangedRow)
+            workspace.setFilter(orvel::WorkspaceFilter::changed);
+        if (chosen != Chosen::nothing) {
+            window->window.findChild<orvel::StringsTable*>(QStringLiteral("stringsTable"))->selectAll();
+            orvel::bench::settle();
+        }
         model.requests.reset();
         state.ResumeTiming();
 
@@ -713,10 +726,18 @@ BENCHMARK(BM_MainWindowRunAgainstASlowModel)
     ->Iterations(1);
 // The update the issue measured: 2,942 changed strings at the same answer time; and its share of an app
 // of 20,000 strings.
+// Also at 100,000 strings; then with every row of the table chosen (50,000), and every row of the
+// "Changed" list (20,000, 50,000, 100,000): what the person chooses must not slow the update, nor make
+// its cost per batch grow with the app.
 BENCHMARK(BM_MainWindowTranslateChangesAgainstASlowModel)
-    ->Args({200, orvel::bench::stringCount, 0})
-    ->Args({200, 20'000, 0})
-    ->Args({200, orvel::bench::stringCount, 15})
+    ->Args({200, orvel::bench::stringCount, 0, 0})
+    ->Args({200, 20'000, 0, 0})
+    ->Args({200, orvel::bench::stringCount, 15, 0})
+    ->Args({200, 100'000, 0, 0})
+    ->Args({200, orvel::bench::stringCount, 0, 1})
+    ->Args({200, 20'000, 0, 2})
+    ->Args({200, orvel::bench::stringCount, 0, 2})
+    ->Args({200, 100'000, 0, 2})
     ->Unit(benchmark::kSecond)
     ->UseRealTime()
     ->Iterations(1);

@@ -19,8 +19,16 @@ void put(Map& map, const std::string& key, const std::optional<typename Map::map
 
 } // namespace
 
-void PersonEdits::recordTranslation(const TranslationProject& edited, const std::string& id) {
-    translations.insert_or_assign(id, entry(edited.translations, id));
+void PersonEdits::recordTranslation(const TranslationProject& edited, const std::string& id,
+                                    const std::optional<StringTranslation>& prior) {
+    const auto first = before.try_emplace(id, prior).first;
+    std::optional<StringTranslation> now = entry(edited.translations, id);
+    if (now == first->second) {
+        translations.erase(id);
+        before.erase(first);
+        return;
+    }
+    translations.insert_or_assign(id, std::move(now));
 }
 
 void PersonEdits::recordTerm(const TranslationProject& edited, const std::string& term) {

@@ -19,6 +19,8 @@ struct PersonEdits {
     std::string language;
     // String id to the person's translation as it now stands; none where the person removed it.
     std::map<std::string, std::optional<StringTranslation>> translations;
+    // String id to what the project held before the person's first edit of it (none: no translation).
+    std::map<std::string, std::optional<StringTranslation>> before;
     // English term to its chosen word; none where the person removed the term.
     std::map<std::string, std::optional<std::string>> terms;
     std::optional<TranslationStyle> style;
@@ -27,7 +29,11 @@ struct PersonEdits {
     bool touches(const std::string& id) const { return translations.contains(id); }
 
     // Each takes what `edited`, the project just changed by the person, now holds.
-    void recordTranslation(const TranslationProject& edited, const std::string& id);
+    // `prior` is what the project held just before this edit. An edit that leaves the translation as it
+    // was before the person's first one (typed and taken back) is no longer the person's word: what the
+    // run brings for it lands again.
+    void recordTranslation(const TranslationProject& edited, const std::string& id,
+                           const std::optional<StringTranslation>& prior);
     void recordTerm(const TranslationProject& edited, const std::string& term);
     void recordStyle(const TranslationProject& edited);
 

@@ -141,6 +141,7 @@ bool Workspace::assignProject(std::optional<TranslationProject> project,
                               std::optional<StringListIndex::RowTranslations> rows) {
     const std::optional<TranslationProject> old = std::exchange(m_project, std::move(project));
     m_unwritten.forget();
+    m_typedFrom.reset();
     if (rows && m_project)
         m_index.projectChanged(std::move(*rows), *m_project);
     else
@@ -202,6 +203,8 @@ bool Workspace::replaceTranslations(std::vector<Replacement> replacements) {
             countRow(*m_counts, row, m_index.translation(row, m_project), -1);
     // Entries replaced in place keep their address; the index learns the new ones.
     for (auto& [id, translation] : replacements) {
+        if (m_typedFrom && m_typedFrom->first == id)
+            m_typedFrom.reset();
         m_unwritten.translation(id);
         if (translation)
             m_project->translations.insert_or_assign(id, std::move(*translation));
@@ -236,9 +239,14 @@ bool Workspace::replaceTranslations(std::vector<Replacement> replacements) {
     } else {
         followed = false;
     }
-    // The terms stay as they were, so the problems already checked stand.
+    // The terms stay as they were, so the problems already checked stand; the rest of the list stands too,
+    // so the views read these rows again instead of the whole list.
     emit projectChanged();
-    emit stringListChanged();
+    std::vector<std::size_t> changedRows;
+    changedRows.reserve(rows.size());
+    for (const auto& [row, _] : rows)
+        changedRows.push_back(row);
+    emit rowsChanged(changedRows);
     return followed;
 }
 

@@ -189,6 +189,8 @@ class Workspace : public QObject {
     // The translatable strings that pass the filter and the search, in the order of strings(); the
     // pointers hold until the strings are read again.
     std::vector<const SourceString*> visibleStrings() const;
+    // Whether the string at `row` of strings() is one of the visible strings.
+    bool isListed(std::size_t row) const;
     // Nothing only for the problems filter while the problems are not computed.
     std::optional<int> count(Filter filter) const;
     int translatableCount() const;
@@ -200,6 +202,8 @@ class Workspace : public QObject {
     std::uint64_t countPasses() const { return m_countPasses; }
     const SourceString* source(std::string_view id) const;
     const StringTranslation* translation(std::string_view id) const;
+    // The same for the string at `row` of strings(), without looking its id up.
+    const StringTranslation* translationOfRow(std::size_t row) const { return m_index.translation(row, m_project); }
     // The English the string had before the app update changed it.
     std::optional<std::string> previousSource(std::string_view id) const;
     // Where the string was seen, in stored order; empty when it never was.
@@ -346,6 +350,9 @@ class Workspace : public QObject {
     // Something the rows or counts of the string list are computed from changed: the strings, project,
     // changes, context, filter, search or the readiness of the problems. One recomputation answers it.
     void stringListChanged();
+    // Only the translations of these rows of strings() changed, and the counts and changes with them: the
+    // rest of the list stands. Each row may have entered or left the list (isListed()), or stayed.
+    void rowsChanged(const std::vector<std::size_t>& rows);
 
   private:
     // One run (or Translate Changes), shared by its steps on the main thread and its worker, which only
@@ -527,6 +534,8 @@ class Workspace : public QObject {
     void compareAndCheck(std::shared_ptr<const TranslationProject> snapshot);
 
     bool passesFilter(std::size_t row, const StringTranslation* translation) const;
+    // isListed() with the search's needle (StringSearch::needle) worked out once for many rows.
+    bool isListed(std::size_t row, const std::optional<std::string>& needle) const;
     // Adds (sign 1) or takes away (sign -1) what one row with `translation` counts.
     void countRow(WorkspaceCounts& counts, std::size_t row, const StringTranslation* translation,
                   int sign) const;
@@ -629,6 +638,11 @@ class Workspace : public QObject {
     // Rows whose translations were followed in the changes while a whole comparison was under way, which
     // began before them: taken again into its result when it comes.
     std::vector<StringChanges::Retranslation> m_changesSinceCompared;
+    // The string the person types into with setText(), and what it held before the first key (none: no
+    // translation): typing that text back puts it back, origin and all. Forgotten when anything else
+    // stores a translation of it or the project is replaced.
+    using TypedFrom = std::pair<std::string, std::optional<StringTranslation>>;
+    std::optional<TypedFrom> m_typedFrom;
     // Rows whose translations changed while the problems were checked, from a copy made before them.
     std::vector<std::size_t> m_rowsSinceChecked;
     // A project was assigned whole since that copy was made: the rows are counted again.

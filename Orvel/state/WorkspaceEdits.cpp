@@ -36,13 +36,24 @@ void Workspace::setText(std::string text, std::string_view id) {
     const SourceString* string = source(id);
     if (!m_project || !string)
         return;
-    if (text.empty()) {
-        storeTranslation(id, std::nullopt);
-        return;
+    if (!m_typedFrom || m_typedFrom->first != id) {
+        const StringTranslation* current = translation(id);
+        m_typedFrom.emplace(std::string(id), current ? std::optional(*current) : std::nullopt);
     }
-    StringTranslation translation = byThePerson(*string, m_services.clock.now());
-    translation.text = std::move(text);
-    storeTranslation(id, std::move(translation));
+    // Storing forgets where the typing began; it goes on from there.
+    TypedFrom typedFrom = *m_typedFrom;
+    const std::optional<StringTranslation>& was = typedFrom.second;
+    if (was ? !was->plural && was->text.value_or(std::string()) == text : text.empty()) {
+        // Typed back to what it was: the translation stays whose it was, and a run may still replace it.
+        storeTranslation(id, was);
+    } else if (text.empty()) {
+        storeTranslation(id, std::nullopt);
+    } else {
+        StringTranslation translation = byThePerson(*string, m_services.clock.now());
+        translation.text = std::move(text);
+        storeTranslation(id, std::move(translation));
+    }
+    m_typedFrom = std::move(typedFrom);
 }
 
 void Workspace::setPluralForm(std::string text, std::string_view category, std::string_view id) {
@@ -90,11 +101,13 @@ void Workspace::storeTranslation(std::string_view id, std::optional<StringTransl
                                  bool compareChanges) {
     // In place, like a run's batch: an edit in a large app neither copies the project nor compares it
     // whole unless the changes cannot follow the one row.
+    const StringTranslation* current = this->translation(id);
+    std::optional<StringTranslation> prior = current ? std::optional(*current) : std::nullopt;
     std::vector<Replacement> replacements;
     replacements.emplace_back(std::string(id), std::move(translation));
     const bool followed = replaceTranslations(std::move(replacements));
-    recordEdit([key = std::string(id)](PersonEdits& edits, const TranslationProject& edited) {
-        edits.recordTranslation(edited, key);
+    recordEdit([key = std::string(id), &prior](PersonEdits& edits, const TranslationProject& edited) {
+        edits.recordTranslation(edited, key, prior);
     });
     if (!followed && compareChanges)
         refreshChanges();

@@ -39,18 +39,22 @@ std::vector<const SourceString*> Workspace::visibleStrings() const {
     std::vector<const SourceString*> rows;
     // Room for every row at once: growing the list of a large app step by step costs more than the filter.
     rows.reserve(strings().size());
-    for (std::size_t row = 0; row < strings().size(); ++row) {
-        const SourceString& string = strings()[row];
-        if (!string.translate)
-            continue;
-        const StringTranslation* translation = m_index.translation(row, m_project);
-        if (!passesFilter(row, translation))
-            continue;
-        if (needle && !m_index.matches(row, string, translation, *needle))
-            continue;
-        rows.push_back(&string);
-    }
+    for (std::size_t row = 0; row < strings().size(); ++row)
+        if (isListed(row, needle))
+            rows.push_back(&strings()[row]);
     return rows;
+}
+
+bool Workspace::isListed(std::size_t row) const {
+    return row < strings().size() && isListed(row, StringSearch::needle(m_search));
+}
+
+bool Workspace::isListed(std::size_t row, const std::optional<std::string>& needle) const {
+    const SourceString& string = strings()[row];
+    if (!string.translate)
+        return false;
+    const StringTranslation* translation = m_index.translation(row, m_project);
+    return passesFilter(row, translation) && (!needle || m_index.matches(row, string, translation, *needle));
 }
 
 std::optional<int> Workspace::count(Filter filter) const {

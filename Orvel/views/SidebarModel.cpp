@@ -153,6 +153,7 @@ Workspace& SidebarModel::workspace(int appRow) const {
         // A reading opens the workspace, so a reading starts following it: the model's own bookkeeping.
         auto* self = const_cast<SidebarModel*>(this);
         connect(&workspace, &Workspace::stringListChanged, self, [self, id] { self->countsChanged(id); });
+        connect(&workspace, &Workspace::rowsChanged, self, [self, id] { self->countsChanged(id); });
     }
     return workspace;
 }

@@ -53,6 +53,10 @@ StringsTable::StringsTable(Workspace& workspace, QWidget* parent)
     columns->setSectionResizeMode(StringsTableModel::WhereColumn, QHeaderView::Interactive);
     columns->resizeSection(StringsTableModel::WhereColumn, kWhereIdeal);
     columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Rows are chosen, never columns. A header that shares the table's choice asks of every chosen row
+    // whether its whole column is chosen at each redraw; one of its own stays empty.
+    columns->setHighlightSections(false);
+    columns->setSelectionModel(new QItemSelectionModel(m_model, columns));
 
     // The editor may close while the table is destroyed; only the rows are needed then.
     connect(m_cell, &TranslationCell::editorOpened, m_model,
@@ -64,9 +68,37 @@ StringsTable::StringsTable(Workspace& workspace, QWidget* parent)
         const QModelIndex current = currentIndex();
         m_currentId = current.isValid() ? m_model->idAt(current.row()) : std::string();
     });
-    connect(m_model, &QAbstractItemModel::modelReset, this, &StringsTable::showSelection);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        const std::pair<int, std::string> list = shownList();
+        const bool sameList = std::exchange(m_listShown, list) == list;
+        showSelection();
+        if (sameList && m_workspace.selection().contains(m_currentId))
+            chooseNeighbourOf(m_currentId);
+    });
+    // Rows leaving the list one by one take their part of the selection with them; the workspace's choice
+    // is not written back for each, only once they are all taken.
+    connect(m_model, &StringsTableModel::takingChangedRows, this, [this] {
+        m_taking = true;
+        m_leftChosen.clear();
+    });
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex&, int first) {
+        if (m_taking && m_leftChosen.empty() && m_workspace.selection().contains(m_model->idAt(first)))
+            m_leftChosen = m_model->idAt(first);
+    });
+    connect(m_model, &StringsTableModel::changedRowsTaken, this, [this] {
+        if (!m_leftChosen.empty())
+            joinChosenRanges();
+        m_taking = false;
+        if (!m_leftChosen.empty())
+            chooseNeighbourOf(std::exchange(m_leftChosen, std::string()));
+    });
     connect(&workspace, &Workspace::selectionChanged, this, &StringsTable::showSelection);
+    m_listShown = shownList();
     showSelection();
+}
+
+std::pair<int, std::string> StringsTable::shownList() const {
+    return {static_cast<int>(m_workspace.filter()), m_workspace.search()};
 }
 
 StringsTable::~StringsTable() {
@@ -157,15 +189,53 @@ void StringsTable::showSelection() {
     if (m_syncing)
         return;
     m_syncing = true;
+    std::vector<int> shown;
+    for (const std::string& id : m_workspace.selection())
+        if (const int row = m_model->rowOf(id); row >= 0)
+            shown.push_back(row);
+    std::sort(shown.begin(), shown.end());
+    // One range per run of neighbouring rows: a selection of every row is one range, which every later
+    // look at the selection (a redraw, a row removed) walks at once.
     QItemSelection rows;
-    const Workspace::Selection& chosen = m_workspace.selection();
-    if (!chosen.empty())
-        for (int row = 0; row < m_model->rowCount(); ++row)
-            if (chosen.contains(m_model->idAt(row)))
-                rows.select(m_model->index(row, 0), m_model->index(row, StringsTableModel::ColumnCount - 1));
+    for (std::size_t first = 0; first < shown.size();) {
+        std::size_t last = first;
+        while (last + 1 < shown.size() && shown[last + 1] == shown[last] + 1)
+            ++last;
+        rows.select(m_model->index(shown[first], 0),
+                    m_model->index(shown[last], StringsTableModel::ColumnCount - 1));
+        first = last + 1;
+    }
     selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
     keepCurrentRow();
     m_syncing = false;
+}
+
+void StringsTable::joinChosenRanges() {
+    QItemSelection ranges = selectionModel()->selection();
+    std::sort(ranges.begin(), ranges.end(),
+              [](const QItemSelectionRange& a, const QItemSelectionRange& b) { return a.top() < b.top(); });
+    QItemSelection joined;
+    for (const QItemSelectionRange& range : ranges) {
+        if (!joined.isEmpty() && joined.back().bottom() + 1 >= range.top())
+            joined.back() = QItemSelectionRange(
+                joined.back().topLeft(),
+                m_model->index(std::max(joined.back().bottom(), range.bottom()), joined.back().right()));
+        else
+            joined.push_back(range);
+    }
+    if (joined.size() < ranges.size())
+        selectionModel()->select(joined, QItemSelectionModel::ClearAndSelect);
+}
+
+void StringsTable::chooseNeighbourOf(const std::string& left) {
+    if (selectionModel()->hasSelection())
+        return;
+    const int row = m_model->nearestRow(left);
+    if (row < 0)
+        return;
+    const QModelIndex neighbour = m_model->index(row, StringsTableModel::TranslationColumn);
+    selectionModel()->setCurrentIndex(neighbour, QItemSelectionModel::ClearAndSelect |
+                                                     QItemSelectionModel::Rows);
 }
 
 void StringsTable::keepCurrentRow() {
@@ -186,7 +256,7 @@ void StringsTable::keepCurrentRow() {
 }
 
 void StringsTable::storeSelection() {
-    if (m_syncing)
+    if (m_syncing || m_taking)
         return;
     m_syncing = true;
     Workspace::Selection chosen;

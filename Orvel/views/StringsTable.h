@@ -5,6 +5,7 @@
 #include <QTableView>
 
 #include <string>
+#include <utility>
 
 namespace orvel {
 
@@ -50,13 +51,27 @@ class StringsTable : public QTableView {
     // A current row lost to a redraw, or left outside the selection, comes back to the row it was on, or
     // else to the first chosen row, so that Down goes on from the string chosen.
     void keepCurrentRow();
+    // The chosen rows all left the list while the filter and the search stayed (a batch translated them,
+    // say): the choice moves to the row that now stands where `left` stood, so that the next key edits a
+    // row the person sees chosen instead of none.
+    void chooseNeighbourOf(const std::string& left);
+    // Each chosen row taken out of the middle of a run of chosen rows cuts the run in two, and every later
+    // change of the rows walks all the pieces: the pieces that meet again are joined.
+    void joinChosenRanges();
 
     Workspace& m_workspace;
     StringsTableModel* m_model = nullptr;
     TranslationCell* m_cell = nullptr;
     bool m_syncing = false;
+    // Changed rows are being taken (StringsTableModel::takingChangedRows).
+    bool m_taking = false;
     // The string of the current row before the rows were read again.
     std::string m_currentId;
+    // The filter and search the rows were last read under.
+    std::pair<int, std::string> shownList() const;
+    std::pair<int, std::string> m_listShown;
+    // A chosen row that left the list while changed rows were taken.
+    std::string m_leftChosen;
 };
 
 } // namespace orvel

@@ -5,12 +5,16 @@
 #include "Orvel/views/PlainText.h"
 #include "Orvel/views/TextKeys.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace orvel {
 
 StringsTableModel::StringsTableModel(Workspace& workspace, QObject* parent)
     : QAbstractTableModel(parent), m_workspace(workspace), m_rows(workspace.visibleStrings()) {
     connect(&workspace, &Workspace::stringsChanged, this, [this] { m_stringsReplaced = true; });
     connect(&workspace, &Workspace::stringListChanged, this, &StringsTableModel::stringListChanged);
+    connect(&workspace, &Workspace::rowsChanged, this, &StringsTableModel::rowsChanged);
 }
 
 int StringsTableModel::rowCount(const QModelIndex& parent) const {
@@ -26,10 +30,17 @@ std::string StringsTableModel::idAt(int row) const {
 }
 
 int StringsTableModel::rowOf(const std::string& id) const {
-    for (std::size_t row = 0; row < m_rows.size(); ++row)
-        if (m_rows[row]->id() == id)
-            return static_cast<int>(row);
-    return -1;
+    const int row = nearestRow(id);
+    return row >= 0 && m_rows[static_cast<std::size_t>(row)] == m_workspace.source(id) ? row : -1;
+}
+
+int StringsTableModel::nearestRow(const std::string& id) const {
+    const SourceString* string = m_workspace.source(id);
+    if (!string || m_rows.empty())
+        return -1;
+    // The rows keep the order of the workspace's strings, whose addresses follow it.
+    const auto found = std::lower_bound(m_rows.begin(), m_rows.end(), string, std::less<>());
+    return static_cast<int>(std::min(found - m_rows.begin(), static_cast<std::ptrdiff_t>(m_rows.size()) - 1));
 }
 
 QVariant StringsTableModel::data(const QModelIndex& index, int role) const {
@@ -47,7 +58,7 @@ QVariant StringsTableModel::data(const QModelIndex& index, int role) const {
         break;
     case TranslationColumn:
         if (role == Qt::DisplayRole || role == Qt::EditRole) {
-            const StringTranslation* translation = m_workspace.translation(source.id());
+            const StringTranslation* translation = translationAt(index.row());
             if (!translation)
                 return QString();
             return QString::fromStdString(role == Qt::EditRole || !translation->plural
@@ -69,6 +80,10 @@ QVariant StringsTableModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
+const StringTranslation* StringsTableModel::translationAt(int row) const {
+    return m_workspace.translationOfRow(static_cast<std::size_t>(&sourceAt(row) - m_workspace.strings().data()));
+}
+
 QVariant StringsTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
@@ -88,7 +103,7 @@ Qt::ItemFlags StringsTableModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
     // Without a project (one still being read or handed over) an edit would have nowhere to go.
     if (index.isValid() && index.column() == TranslationColumn && m_workspace.project()) {
-        const StringTranslation* translation = m_workspace.translation(sourceAt(index.row()).id());
+        const StringTranslation* translation = translationAt(index.row());
         if (!translation || !translation->plural)
             flags |= Qt::ItemIsEditable;
     }
@@ -103,8 +118,13 @@ void StringsTableModel::releaseRow(const std::string& id) {
     if (m_held != id)
         return;
     m_held.clear();
-    if (m_staleWhileHeld)
+    if (m_staleWhileHeld) {
         reload();
+        return;
+    }
+    // The edit, or a batch meanwhile, may have taken the row out of the list.
+    if (const SourceString* string = m_workspace.source(id))
+        rowsChanged({static_cast<std::size_t>(string - m_workspace.strings().data())});
 }
 
 void StringsTableModel::stringListChanged() {
@@ -116,6 +136,32 @@ void StringsTableModel::stringListChanged() {
         return;
     }
     reload();
+}
+
+void StringsTableModel::rowsChanged(const std::vector<std::size_t>& rows) {
+    emit takingChangedRows();
+    const std::vector<SourceString>& strings = m_workspace.strings();
+    for (const std::size_t row : rows) {
+        const SourceString* string = &strings[row];
+        const auto at = std::lower_bound(m_rows.begin(), m_rows.end(), string, std::less<>());
+        const int position = static_cast<int>(at - m_rows.begin());
+        const bool shown = at != m_rows.end() && *at == string;
+        // While the whole list waits to be read again, the rows are only drawn again.
+        const bool kept = shown && (m_staleWhileHeld || string->id() == m_held);
+        const bool listed = kept || m_workspace.isListed(row);
+        if (shown && listed) {
+            emit dataChanged(index(position, 0), index(position, ColumnCount - 1));
+        } else if (shown) {
+            beginRemoveRows({}, position, position);
+            m_rows.erase(at);
+            endRemoveRows();
+        } else if (listed && !m_staleWhileHeld) {
+            beginInsertRows({}, position, position);
+            m_rows.insert(at, string);
+            endInsertRows();
+        }
+    }
+    emit changedRowsTaken();
 }
 
 void StringsTableModel::reload() {

@@ -2,12 +2,17 @@
 // The rows of the strings table: the workspace's visible strings, read once per change of the string
 // list (never per cell), in three columns: the English, the translation and where the string was seen.
 //
+// Rows whose translations changed (an edit, a run's batch) are read again alone: they are drawn again,
+// or inserted or removed where they enter or leave the filter, so that what a batch costs follows the
+// batch, not the app, and the rows chosen stay chosen. Everything else reads the rows again whole.
+//
 // A row whose translation is being edited stays in the table while its editor is open, even when the
-// edit takes it out of the filter or the search: the rows are read again once the editor closes.
-// Otherwise the first keystroke would remove the row and its editor with it.
+// edit takes it out of the filter or the search: it is read again once the editor closes. Otherwise the
+// first keystroke would remove the row and its editor with it.
 
 #include <QAbstractTableModel>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -15,6 +20,7 @@ namespace orvel {
 
 class Workspace;
 struct SourceString;
+struct StringTranslation;
 
 class StringsTableModel : public QAbstractTableModel {
     Q_OBJECT
@@ -35,6 +41,9 @@ class StringsTableModel : public QAbstractTableModel {
     std::string idAt(int row) const;
     // The row of the string id, or -1.
     int rowOf(const std::string& id) const;
+    // The row of the string id, else the first row after where it would stand, else the last; -1 without
+    // rows or for an id that names no string.
+    int nearestRow(const std::string& id) const;
 
     // Holds the rows as they are while the row of `id` is edited.
     void holdRow(const std::string& id);
@@ -42,9 +51,20 @@ class StringsTableModel : public QAbstractTableModel {
     void releaseRow(const std::string& id);
     bool isHolding() const { return !m_held.empty(); }
 
+  signals:
+    // Rows that changed in the workspace are about to be taken, some perhaps removed or inserted one by one,
+    // and then were.
+    void takingChangedRows();
+    void changedRowsTaken();
+
   private:
     void stringListChanged();
     void reload();
+    // The translation of the string at `row`, looked up by its place among the workspace's strings: the
+    // view asks for it of every row and column whenever it checks what is chosen.
+    const StringTranslation* translationAt(int row) const;
+    // Reads the rows at `rows` of the workspace's strings again.
+    void rowsChanged(const std::vector<std::size_t>& rows);
 
     Workspace& m_workspace;
     std::vector<const SourceString*> m_rows;

@@ -597,9 +597,16 @@ TEST_F(WorkspaceRunTest, WhatThePersonChangesDuringARunStands) {
         // The translation of "c" after the run; none: it has none.
         std::optional<std::string> expectText;
         std::optional<std::map<std::string, std::string>> expectForms;
+        StringTranslation::Origin origin = StringTranslation::Origin::person;
     };
     const std::vector<Case> cases{
         {"a text typed", [](Workspace& w) { w.setText("Meins", id("c")); }, "Meins", std::nullopt},
+        {"a letter typed and taken back leaves the run its answer",
+         [](Workspace& w) {
+             w.setText("Alt cx", id("c"));
+             w.setText("Alt c", id("c"));
+         },
+         "de:Text c", std::nullopt, StringTranslation::Origin::model},
         {"a plural form set", [](Workspace& w) { w.setPluralForm("Eins", "one", id("c")); }, std::nullopt,
          std::map<std::string, std::string>{{"one", "Eins"}, {"other", "Alt c"}}},
         {"a model translation kept", [](Workspace& w) { w.keep(id("c")); }, "Alt c", std::nullopt},
@@ -628,7 +635,7 @@ TEST_F(WorkspaceRunTest, WhatThePersonChangesDuringARunStands) {
         const auto found = translations.find(id("c"));
         ASSERT_EQ(found != translations.end(), c.expectText || c.expectForms);
         if (found != translations.end()) {
-            EXPECT_EQ(found->second.origin, StringTranslation::Origin::person);
+            EXPECT_EQ(found->second.origin, c.origin);
             EXPECT_EQ(found->second.text, c.expectText);
             EXPECT_EQ(found->second.plural, c.expectForms);
         }

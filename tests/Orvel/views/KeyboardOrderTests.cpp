@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <functional>
@@ -102,6 +103,18 @@ class KeyboardOrderTest : public testing::LibraryTest {
     }
     std::function<void()> translating(bool on) {
         return [this, on] { chosen().setTranslating(on); };
+    }
+    // A run's batch of `translations` (by key) lands; the table takes its rows alone, never all of them
+    // again.
+    std::function<void()> landing(std::map<std::string, std::string> translations) {
+        return [this, translations] {
+            Workspace::Translations batch;
+            for (const auto& [key, text] : translations)
+                batch.emplace(SourceString::id("Main", key), testing::translated(text));
+            QSignalSpy reads(table()->rows(), &QAbstractItemModel::modelReset);
+            chosen().applyBatch(batch, {}, "de");
+            EXPECT_EQ(reads.count(), 0);
+        };
     }
     std::string translationOfRow(int row) {
         const StringTranslation* stored = chosen().translation(table()->rows()->idAt(row));
@@ -233,6 +246,10 @@ TEST_F(KeyboardOrderTest, AKeyTypedInTheTableNeverThrowsATranslationAway) {
          }},
         {"Escape with nothing typed keeps the batch", Qt::Key_Escape, kNone, nullptr, false, "stringsTable",
          1, "Speichern", Origin::model},
+        {"a stray letter", Qt::Key_unknown, kNone, "z", false, "translationEditor", 1, "Speichernz"},
+        {"Backspace takes it back: the model's again", Qt::Key_Backspace, kNone, nullptr, false,
+         "translationEditor", 1, "Speichern", Origin::model},
+        {"", Qt::Key_Escape, kNone, nullptr, false, "stringsTable", 1, "Speichern", Origin::model},
         {"up to the empty row", Qt::Key_Up, kNone, nullptr, false, "stringsTable", 0, ""},
         {"a letter there", Qt::Key_unknown, kNone, "x", false, "translationEditor", 0, "x"},
         {"Escape leaves it empty again", Qt::Key_Escape, kNone, nullptr, false, "stringsTable", 0, ""},
@@ -330,10 +347,29 @@ TEST_F(KeyboardOrderTest, DownGoesOnFromTheEditedString) {
                                  {.done = 1, .total = 1}, "de");
          }},
         {"Down after the batch", Qt::Key_Down, kNone, nullptr, "stringsTable", std::vector<int>{2}},
+        {"the untranslated strings: Add, Copy, Delete and Find", Qt::Key_unknown, kNone, nullptr,
+         "stringsTable", std::vector<int>{},
+         [this] {
+             chosen().setSearch("");
+             chosen().setFilter(Workspace::Filter::untranslated);
+         }},
+        {"", Qt::Key_Down, kNone, nullptr, "stringsTable", std::vector<int>{0}},
+        {"Copy chosen", Qt::Key_Down, kNone, nullptr, "stringsTable", std::vector<int>{1}},
+        {"a batch takes Copy out of the list: Delete, in its place, is chosen", Qt::Key_unknown, kNone,
+         nullptr, "stringsTable", std::vector<int>{1}, landing({{"c", "Kopieren"}})},
+        {"a key types into Delete", Qt::Key_unknown, kNone, "L", "translationEditor", std::vector<int>{1}},
+        {"which leaves the list as the edit ends: Find is chosen", Qt::Key_Return, kNone, nullptr,
+         "stringsTable", std::vector<int>{1}},
+        {"its editor gone", Qt::Key_unknown, kNone, nullptr, "stringsTable", std::vector<int>{1},
+         [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }},
+        {"every row chosen", Qt::Key_A, kControl, nullptr, "stringsTable", std::vector<int>{0, 1}},
+        {"a batch takes Add out: the rest stays chosen", Qt::Key_unknown, kNone, nullptr, "stringsTable",
+         std::vector<int>{0}, landing({{"a", "Hinzufügen"}})},
     };
     table()->setFocus(Qt::OtherFocusReason);
     walk(presses);
-    EXPECT_EQ(translationOfRow(2), "Exportieren");
+    EXPECT_EQ(chosen().translation(SourceString::id("Main", "e"))->text, "Exportieren");
+    EXPECT_EQ(chosen().translation(SourceString::id("Main", "d"))->text, "L");
 }
 
 // The main action of the footer and of the checklist's Translate card as a run starts and ends: the focus
