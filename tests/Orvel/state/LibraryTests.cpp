@@ -269,7 +269,8 @@ TEST_F(LibraryTest, PendingCountsAndBackgroundUpdates) {
         if (c.openIn)
             library->workspace(notes).selectLanguage(*c.openIn);
         preferences.setAutoUpdate(c.autoUpdate);
-        // The library's first scan starts the pass; a refresh after it ends with that pass.
+        // A refresh made once the library's own first scan has landed is never overtaken by it, and ends
+        // with the pass that scan may have started.
         ASSERT_TRUE(testing::processUntil([&] { return !library->apps().empty(); }));
         const auto refreshed = [&library](std::function<void()> done) { library->refresh(std::move(done)); };
         untilEnded(refreshed);
