@@ -493,6 +493,9 @@ class AppStartsAndQuits {
 // both as the application holds them, and the cores it kept busy.
 struct RunMeasure {
     explicit RunMeasure(double harness) : harness(harness) {
+        // The window at rest, as the person sees it before the click: by then the program has handed back
+        // the pages its load freed (the background's settled work), which it may not have done yet here.
+        orvel::FreedMemory::release();
         settled = orvel::bench::residentMegabytes() - harness;
         orvel::bench::resetPeak();
         processor = orvel::bench::processorSeconds();

@@ -70,8 +70,8 @@ class Library : public QObject {
     void setLink(std::optional<Link> link);
 
     // Reads the app list again and brings up to date what depends on it; `done` runs on the main thread
-    // once the counting and any update pass it started have ended (at once for a scan that a newer one
-    // overtook).
+    // once the counting and the update pass it started or found under way have ended (at once for a scan
+    // that a newer one overtook).
     void refresh(std::function<void()> done = {});
     // The app's workspace, made on first use. A workspace of the same app at another bundle location
     // writes what it still holds and is replaced.
@@ -80,7 +80,7 @@ class Library : public QObject {
     // strings and in the link's language. A link for an unknown app waits for a later scan.
     void applyLink();
     // Counts what each app's projects need translated, publishes it in pending(), then starts the update
-    // pass; `done` runs when both have ended.
+    // pass; `done` runs when both have ended, or the pass under way and the count that ends it.
     void measurePending(std::function<void()> done = {});
     // Counts again what one app's projects need translated and publishes it for that app alone; no
     // update pass follows. A workspace's run or Translate Changes ends with it. The projects of `known`
@@ -135,6 +135,8 @@ class Library : public QObject {
     // Bundle identifier to the workspace; the workspaces are children of the library.
     std::map<std::string, Workspace*> m_workspaces;
     bool m_updating = false;
+    // What asked for a count while the pass went on, told once the pass and its last count have ended.
+    std::vector<Done> m_afterPass;
     // The project the update pass is writing, which a workspace waits for before it reads it. The
     // workspaces (children of the library) end after it, and only use it while the library lives.
     ProjectHandover m_handover;

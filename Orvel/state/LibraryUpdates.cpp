@@ -83,8 +83,15 @@ void Library::runUpdates(const Items& items, Done done) {
         if (done)
             done();
     };
-    if (!m_services.preferences || !m_services.preferences->autoUpdate() || m_updating)
+    if (!m_services.preferences || !m_services.preferences->autoUpdate())
         return finish();
+    // Its items are the pass's already or reach it through the count that ends it; the caller learns of
+    // the end of that pass.
+    if (m_updating) {
+        if (done)
+            m_afterPass.push_back(std::move(done));
+        return;
+    }
     auto queue = std::make_shared<Items>(BackgroundUpdates::queue(
         items, [this](const std::string& app) { return shownLanguage(app); }, m_attempted));
     if (queue->empty())
@@ -138,7 +145,12 @@ void Library::updateNext(std::shared_ptr<Items> queue, std::size_t next, Done do
 void Library::updatesEnded(Done done) {
     m_updating = false;
     // What the pass translated shows in the counts; the attempted keys keep it from running again.
-    measurePending(std::move(done));
+    measurePending([done = std::move(done), joined = std::exchange(m_afterPass, {})] {
+        if (done)
+            done();
+        for (const Done& waiting : joined)
+            waiting();
+    });
 }
 
 } // namespace orvel

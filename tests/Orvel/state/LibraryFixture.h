@@ -65,6 +65,14 @@ class LibraryTest : public WorkspaceTest {
         }
     }
 
+    // Runs the main thread until the library says that what `start` asked of it (a refresh or a count,
+    // given what to call at its end) has ended, with the update pass it started or found under way.
+    template <class Start> static void untilEnded(Start start) {
+        bool ended = false;
+        start([&ended] { ended = true; });
+        ASSERT_TRUE(processUntil([&ended] { return ended; }));
+    }
+
     // A launch or quit, and the rescan it starts.
     void rescan() {
         processes.launchOrQuit();

@@ -269,15 +269,18 @@ TEST_F(LibraryTest, PendingCountsAndBackgroundUpdates) {
         if (c.openIn)
             library->workspace(notes).selectLanguage(*c.openIn);
         preferences.setAutoUpdate(c.autoUpdate);
-        settle();
+        // A refresh made once the library's own first scan has landed is never overtaken by it, and ends
+        // with the pass that scan may have started.
+        ASSERT_TRUE(testing::processUntil([&] { return !library->apps().empty(); }));
+        const auto refreshed = [&library](std::function<void()> done) { library->refresh(std::move(done)); };
+        untilEnded(refreshed);
         for (const std::string& version : c.laterVersions) {
             engine.install({bundle(identifier, version, folder, strings)});
-            rescan();
+            untilEnded(refreshed);
         }
         EXPECT_FALSE(library->updating());
         // The counts after the last pass.
-        library->measurePending();
-        settle();
+        untilEnded([&library](std::function<void()> done) { library->measurePending(std::move(done)); });
         EXPECT_EQ(library->pending(), (Library::Pending{{identifier, c.expectPendingAfter}}));
 
         std::vector<std::string> runs;
