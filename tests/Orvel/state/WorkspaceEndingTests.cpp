@@ -65,9 +65,11 @@ TEST_F(WorkspaceEndingTest, WhatEndsAfterTheQuitShowsNothing) {
             return engine.model->held() && workspace->project()->translations.size() == 2u + 2 * c.holdAfter;
         }));
         processPendingEvents();
-        // The merged results have had their spaced write.
+        // The merged results have had their spaced write, which lands from the writer's own thread.
         timers.advance(Workspace::mergedWritesEvery);
-        processPendingEvents();
+        ASSERT_TRUE(processUntil([&] {
+            return TranslationProject::load(app, "de").translations.size() == 2u + 2 * c.holdAfter;
+        }));
         int problems = 0;
         QObject::connect(workspace.get(), &Workspace::problemChanged, [&] { ++problems; });
         std::optional<FullDisk> disk;
