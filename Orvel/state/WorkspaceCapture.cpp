@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "Orvel/state/Workspace.h"
+
+#include <QCoreApplication>
 #include "core/TextPieces.h"
 #include "engine/capture/CaptureError.h"
 
@@ -68,34 +70,65 @@ void Workspace::capture() {
         return;
     }
     setCapturing(true);
-    m_captureStop = std::stop_source();
-    const std::stop_token stop = m_captureStop.get_token();
-    runInBackground(this, [this, &engine = m_services.engine, app = m_app, stop]() -> std::function<void()> {
-        try {
-            ContextCapture::Result found = engine.capture(
-                app, true, [](const std::string&) {}, stop);
-            return [this, found = std::move(found)] {
-                ContextMap merged = *m_context;
-                merged.merge(found.map, found.partialNames());
-                setContext(merged);
-                try {
-                    merged.save(m_app);
-                } catch (const std::exception&) {
-                    // The merged map stays in memory; the next capture tries to save it again.
-                }
-                // Strings the app reported as seen while it was driven through its screens join the list.
-                stateDidChange();
-                if (auto note = partialNote(found))
-                    setProblem(Problem::failed(*note));
-                setCapturing(false);
-            };
-        } catch (const std::exception& error) {
-            return [this, message = std::string(error.what())] {
-                setProblem(Problem::failed(message));
-                setCapturing(false);
-            };
-        }
-    });
+    m_capture = std::make_shared<CaptureUnderWay>();
+    m_capture->holder = this;
+    // The answer goes to the capture's holder, which may change while it runs (adoptCapture).
+    runInBackground(QCoreApplication::instance(),
+                    [capture = m_capture, stop = m_capture->stop.get_token(), &engine = m_services.engine,
+                     app = m_app]() -> std::function<void()> {
+                        try {
+                            ContextCapture::Result found = engine.capture(
+                                app, true, [](const std::string&) {}, stop);
+                            return [capture, found = std::move(found)]() mutable {
+                                if (capture->holder)
+                                    capture->holder->landCapture(std::move(found));
+                            };
+                        } catch (const std::exception& error) {
+                            return [capture, message = std::string(error.what())] {
+                                if (capture->holder)
+                                    capture->holder->failCapture(message);
+                            };
+                        }
+                    });
+}
+
+void Workspace::landCapture(ContextCapture::Result found) {
+    if (!m_loaded) {
+        m_captureBeforeLoad = std::move(found);
+        return;
+    }
+    ContextMap merged = *m_context;
+    merged.merge(found.map, found.partialNames());
+    setContext(merged);
+    try {
+        merged.save(m_app);
+    } catch (const std::exception&) {
+        // The merged map stays in memory; the next capture tries to save it again.
+    }
+    // Strings the app reported as seen while it was driven through its screens join the list.
+    stateDidChange();
+    if (auto note = partialNote(found))
+        setProblem(Problem::failed(*note));
+    setCapturing(false);
+}
+
+void Workspace::failCapture(const std::string& message) {
+    setProblem(Problem::failed(message));
+    setCapturing(false);
+}
+
+std::shared_ptr<Workspace::CaptureUnderWay> Workspace::takeCapture() {
+    return m_capturing ? std::exchange(m_capture, nullptr) : nullptr;
+}
+
+void Workspace::takeOver(const Workspace& moved, std::shared_ptr<CaptureUnderWay> capture) {
+    m_shownByCopy = moved.m_shownByCopy;
+    m_askedCopies = moved.m_askedCopies;
+    if (capture) {
+        capture->holder = this;
+        m_capture = std::move(capture);
+        setCapturing(true);
+    }
 }
 
 bool Workspace::updateRunning() {
