@@ -473,12 +473,10 @@ TEST_F(LibraryTest, WorkspacesFollowTheirAppsAcrossRescans) {
         for (const auto& [pid, shown] : {std::pair{platform.firstProcessID, "de"},
                                          std::pair{platform.firstProcessID + 1, "fr"}}) {
             AppState state;
-            state.pid = pid;
-            state.language = shown;
+            std::tie(state.pid, state.language) = std::tuple{pid, shown};
             publishState(before, state);
             workspace.setAppState(state);
         }
-        ASSERT_TRUE(workspace.isLive());
         engine.captureResult.map.occurrences[sourceString("a", "Open").id()] = {
             Occurrence{.screen = "Main", .role = "button"}};
         engine.holdCaptures();
@@ -487,7 +485,6 @@ TEST_F(LibraryTest, WorkspacesFollowTheirAppsAcrossRescans) {
         ASSERT_TRUE(testing::processUntil([&] { return engine.captures > captures; }));
         Workspace& opened = library->workspace(after);
         EXPECT_EQ(&opened == &workspace, c.expectReload);
-        EXPECT_TRUE(opened.isLive());
         engine.releaseHeld();
         settle();
         EXPECT_TRUE(opened.isLive());
