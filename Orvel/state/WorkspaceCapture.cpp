@@ -142,12 +142,13 @@ bool Workspace::updateRunning() {
     // The state file stays when its app quits: it shows again once the app runs again.
     if (m_appState && runs(m_appState->pid))
         m_shownByCopy[m_appState->pid] = m_appState->language;
-    // The state file holds what the copy that wrote it last shows. Once that copy has quit, the others,
-    // whose states were overwritten, are asked for theirs; copies that never answer are asked once.
-    const bool writerQuit = m_appState && m_appState->pid != 0 && !running.contains(m_appState->pid);
-    const bool unknownRuns = std::any_of(running.begin(), running.end(),
-                                         [&](std::int32_t pid) { return !m_shownByCopy.contains(pid); });
-    if (writerQuit && unknownRuns && running != m_askedCopies) {
+    // The state file holds what the copy that wrote it last shows: the others, whose states were
+    // overwritten before this workspace read them or since, are asked for theirs once the app's companion
+    // has spoken; copies that never answer are asked once.
+    const bool unaskedRuns = std::any_of(running.begin(), running.end(), [&](std::int32_t pid) {
+        return !m_shownByCopy.contains(pid) && !m_askedCopies.contains(pid);
+    });
+    if (m_appState && unaskedRuns) {
         m_askedCopies = running;
         m_services.engine.askState(m_app);
     }
