@@ -72,7 +72,7 @@ void Workspace::capture() {
     setCapturing(true);
     m_capture = std::make_shared<CaptureUnderWay>();
     m_capture->holder = this;
-    // The answer goes to the capture's holder, which may change while it runs (adoptCapture).
+    // The answer goes to the capture's holder, which changes when another workspace takes the app over.
     runInBackground(QCoreApplication::instance(),
                     [capture = m_capture, stop = m_capture->stop.get_token(), &engine = m_services.engine,
                      app = m_app]() -> std::function<void()> {
