@@ -124,6 +124,9 @@ std::shared_ptr<Workspace::CaptureUnderWay> Workspace::takeCapture() {
 void Workspace::takeOver(const Workspace& moved, std::shared_ptr<CaptureUnderWay> capture) {
     m_shownByCopy = moved.m_shownByCopy;
     m_askedCopies = moved.m_askedCopies;
+    // The load reads the same stored choice; taking it now keeps the pill as it was while the load runs.
+    if (!m_loaded && moved.m_language)
+        selectLanguage(moved.m_language);
     if (capture) {
         capture->holder = this;
         m_capture = std::move(capture);

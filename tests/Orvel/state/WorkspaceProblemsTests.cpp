@@ -356,6 +356,11 @@ TEST_F(WorkspaceProblemsTest, LiveEndsWhenTheAppQuitsAndComesBackWhenItRunsAgain
     testing::processPendingEvents();
     EXPECT_TRUE(workspace->isLive());
     EXPECT_EQ(notices, 2);
+    // A workspace that takes the app over keeps the pill on while it loads.
+    testing::HeldFileWork fileWork{.held = {}, .holding = true};
+    const auto heir = open(workspace->app(), fileWork);
+    heir->takeOver(*workspace, nullptr);
+    EXPECT_TRUE(heir->isLive());
 
     // Of two copies, the one that published last quits: its state says nothing of the other.
     platform.running = {workspace->app().bundleURL, workspace->app().bundleURL};
