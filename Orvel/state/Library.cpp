@@ -148,12 +148,17 @@ Workspace& Library::workspace(const TranslatableApp& app) {
     if (found != m_workspaces.end() && found->second->app() == app)
         return *found->second;
     Workspace::UnsavedCopies unsaved;
+    std::shared_ptr<Workspace::CaptureUnderWay> capture;
+    Workspace* moved = nullptr;
     if (found != m_workspaces.end()) {
         // The app was opened from another bundle. Both workspaces share one data folder, so the old one's
         // run stops and what it holds is written before the new one reads it; it writes nothing after.
         // What it could not write goes to the new one, which shows it and writes it at its next chance.
-        Workspace* moved = found->second;
+        // A capture under way reads the running app, whichever bundle it came from, and ends in the new
+        // one, which also goes on from what the old one knew of the running copies.
+        moved = found->second;
         m_countsAfterRuns.erase(moved);
+        capture = moved->takeCapture();
         moved->quit();
         unsaved = moved->unsavedCopies();
         moved->deleteLater();
@@ -161,6 +166,8 @@ Workspace& Library::workspace(const TranslatableApp& app) {
     Services services = m_services;
     services.handover = &m_handover;
     auto* workspace = new Workspace(app, services, this, std::move(unsaved));
+    if (moved)
+        workspace->takeOver(*moved, std::move(capture));
     m_workspaces.insert_or_assign(app.bundleIdentifier, workspace);
     // A run or Translate Changes has saved what it did by the time it ends: the sidebar's badge follows
     // once the comparison that the end starts right after this signal is in.

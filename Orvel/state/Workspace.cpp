@@ -59,6 +59,8 @@ void Workspace::takeLoaded(Loaded loaded) {
         m_writer.write({projectSnapshot(), nullptr}, saveDone(m_project->language));
     }
     observeState();
+    if (m_captureBeforeLoad)
+        landCapture(*std::exchange(m_captureBeforeLoad, std::nullopt));
 }
 
 Workspace::~Workspace() {
@@ -66,7 +68,8 @@ Workspace::~Workspace() {
     m_launches.reset();
     m_problemsTask.cancel();
     m_runTask.cancel();
-    m_captureStop.request_stop();
+    if (m_capture)
+        m_capture->stop.request_stop();
     // Edits and notes typed (and batches merged) just before the workspace ends (the application quits)
     // are written now rather than dropped with their pending saves, and so are projects whose last write
     // failed; the writer makes them as it ends. Nobody is left to be shown a failure.

@@ -9,6 +9,7 @@
 // still the current one of its kind (TaskSlot) and the workspace still exists.
 
 #include <QObject>
+#include <QPointer>
 
 #include <chrono>
 #include <cstddef>
@@ -46,6 +47,7 @@
 #include "engine/apps/TranslatableApp.h"
 #include "engine/apps/TranslationProject.h"
 #include "engine/apps/UpdateWriter.h"
+#include "engine/capture/ContextCapture.h"
 #include "engine/capture/ContextMap.h"
 #include "engine/capture/NotificationBus.h"
 #include "engine/capture/Occurrence.h"
@@ -324,6 +326,20 @@ class Workspace : public QObject {
     // "Capture Context": learns on which screens of the running app its strings appear and merges that
     // into "context.json". Shows accessibility or notRunning instead when it cannot start.
     void capture();
+    // A capture under way. It ends in the workspace that holds it: the one that started it, or the one
+    // that took its app over.
+    struct CaptureUnderWay {
+        QPointer<Workspace> holder;
+        std::stop_source stop;
+    };
+    // Takes the capture under way (nothing when none runs) out of a workspace about to quit because
+    // another takes its app over: what the capture reads is the app's, wherever it was opened from, so
+    // quitting does not stop it.
+    std::shared_ptr<CaptureUnderWay> takeCapture();
+    // Takes the app over from `moved`, which quit for this new workspace: the capture taken out of it
+    // ends here and shows here meanwhile, and what it knew the running copies show carries on (the state
+    // file tells only what its last writer shows).
+    void takeOver(const Workspace& moved, std::shared_ptr<CaptureUnderWay> capture);
     // Shows `code` in the running app (none: its own language again), then reads its state again.
     void setLive(std::optional<std::string> code);
 
@@ -404,6 +420,9 @@ class Workspace : public QObject {
                        const std::optional<std::string>& storedLanguage,
                        const Locked<std::optional<std::string>>& chosen);
     void takeLoaded(Loaded loaded);
+    // The end of a capture: merges what it found into the stored map and saves it, once that map is read.
+    void landCapture(ContextCapture::Result found);
+    void failCapture(const std::string& message);
     // Runs file work through the services' runner (off the main thread), its answer back on the main
     // thread while the workspace lives.
     void fileWork(std::function<std::function<void()>()> work);
@@ -605,9 +624,11 @@ class Workspace : public QObject {
     bool m_translating = false;
     std::optional<Progress> m_progress;
     bool m_capturing = false;
-    // Stops the capture under way, which then tells the app to turn its markers off: the end of the
-    // workspace leaves the app as it was before the capture.
-    std::stop_source m_captureStop;
+    // Stopped at the end of the workspace, the capture then tells the app to turn its markers off: the
+    // end leaves the app as it was before the capture.
+    std::shared_ptr<CaptureUnderWay> m_capture;
+    // A capture that ended before the stored map was read, merged into it once it is.
+    std::optional<ContextCapture::Result> m_captureBeforeLoad;
     std::optional<AppState> m_appState;
     StringChanges m_changes;
     bool m_problemsReady = false;

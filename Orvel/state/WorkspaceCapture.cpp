@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "Orvel/state/Workspace.h"
+
+#include <QCoreApplication>
 #include "core/TextPieces.h"
 #include "engine/capture/CaptureError.h"
 
@@ -68,34 +70,68 @@ void Workspace::capture() {
         return;
     }
     setCapturing(true);
-    m_captureStop = std::stop_source();
-    const std::stop_token stop = m_captureStop.get_token();
-    runInBackground(this, [this, &engine = m_services.engine, app = m_app, stop]() -> std::function<void()> {
-        try {
-            ContextCapture::Result found = engine.capture(
-                app, true, [](const std::string&) {}, stop);
-            return [this, found = std::move(found)] {
-                ContextMap merged = *m_context;
-                merged.merge(found.map, found.partialNames());
-                setContext(merged);
-                try {
-                    merged.save(m_app);
-                } catch (const std::exception&) {
-                    // The merged map stays in memory; the next capture tries to save it again.
-                }
-                // Strings the app reported as seen while it was driven through its screens join the list.
-                stateDidChange();
-                if (auto note = partialNote(found))
-                    setProblem(Problem::failed(*note));
-                setCapturing(false);
-            };
-        } catch (const std::exception& error) {
-            return [this, message = std::string(error.what())] {
-                setProblem(Problem::failed(message));
-                setCapturing(false);
-            };
-        }
-    });
+    m_capture = std::make_shared<CaptureUnderWay>();
+    m_capture->holder = this;
+    // The answer goes to the capture's holder, which changes when another workspace takes the app over.
+    runInBackground(QCoreApplication::instance(),
+                    [capture = m_capture, stop = m_capture->stop.get_token(), &engine = m_services.engine,
+                     app = m_app]() -> std::function<void()> {
+                        try {
+                            ContextCapture::Result found = engine.capture(
+                                app, true, [](const std::string&) {}, stop);
+                            return [capture, found = std::move(found)]() mutable {
+                                if (capture->holder)
+                                    capture->holder->landCapture(std::move(found));
+                            };
+                        } catch (const std::exception& error) {
+                            return [capture, message = std::string(error.what())] {
+                                if (capture->holder)
+                                    capture->holder->failCapture(message);
+                            };
+                        }
+                    });
+}
+
+void Workspace::landCapture(ContextCapture::Result found) {
+    if (!m_loaded) {
+        m_captureBeforeLoad = std::move(found);
+        return;
+    }
+    ContextMap merged = *m_context;
+    merged.merge(found.map, found.partialNames());
+    setContext(merged);
+    try {
+        merged.save(m_app);
+    } catch (const std::exception&) {
+        // The merged map stays in memory; the next capture tries to save it again.
+    }
+    // Strings the app reported as seen while it was driven through its screens join the list.
+    stateDidChange();
+    if (auto note = partialNote(found))
+        setProblem(Problem::failed(*note));
+    setCapturing(false);
+}
+
+void Workspace::failCapture(const std::string& message) {
+    setProblem(Problem::failed(message));
+    setCapturing(false);
+}
+
+std::shared_ptr<Workspace::CaptureUnderWay> Workspace::takeCapture() {
+    return m_capturing ? std::exchange(m_capture, nullptr) : nullptr;
+}
+
+void Workspace::takeOver(const Workspace& moved, std::shared_ptr<CaptureUnderWay> capture) {
+    m_shownByCopy = moved.m_shownByCopy;
+    m_askedCopies = moved.m_askedCopies;
+    // The load reads the same stored choice; taking it now keeps the pill as it was while the load runs.
+    if (!m_loaded && moved.m_language)
+        selectLanguage(moved.m_language);
+    if (capture) {
+        capture->holder = this;
+        m_capture = std::move(capture);
+        setCapturing(true);
+    }
 }
 
 bool Workspace::updateRunning() {
@@ -109,12 +145,13 @@ bool Workspace::updateRunning() {
     // The state file stays when its app quits: it shows again once the app runs again.
     if (m_appState && runs(m_appState->pid))
         m_shownByCopy[m_appState->pid] = m_appState->language;
-    // The state file holds what the copy that wrote it last shows. Once that copy has quit, the others,
-    // whose states were overwritten, are asked for theirs; copies that never answer are asked once.
-    const bool writerQuit = m_appState && m_appState->pid != 0 && !running.contains(m_appState->pid);
-    const bool unknownRuns = std::any_of(running.begin(), running.end(),
-                                         [&](std::int32_t pid) { return !m_shownByCopy.contains(pid); });
-    if (writerQuit && unknownRuns && running != m_askedCopies) {
+    // The state file holds what the copy that wrote it last shows: the others, whose states were
+    // overwritten before this workspace read them or since, are asked for theirs once the app's companion
+    // has spoken; copies that never answer are asked once.
+    const bool unaskedRuns = std::any_of(running.begin(), running.end(), [&](std::int32_t pid) {
+        return !m_shownByCopy.contains(pid) && !m_askedCopies.contains(pid);
+    });
+    if (m_appState && unaskedRuns) {
         m_askedCopies = running;
         m_services.engine.askState(m_app);
     }

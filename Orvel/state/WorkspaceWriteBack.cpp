@@ -221,7 +221,8 @@ void Workspace::quit() {
     // the write-back of the person's edits joins, so that what the workspace holds is written once.
     if (m_translating)
         stop();
-    m_captureStop.request_stop();
+    if (m_capture)
+        m_capture->stop.request_stop();
     flush();
     m_writer.close();
 }

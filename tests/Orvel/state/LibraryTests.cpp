@@ -446,12 +446,14 @@ TEST_F(LibraryTest, WorkspacesFollowTheirAppsAcrossRescans) {
         {"moved elsewhere, the open workspace stays on the old bundle", "Moved2", "1", false},
     };
     engine.scriptedStrings = fiveStrings();
+    const std::map<std::string, std::string> catalog = fiveStringsCatalog();
+    preferences.setAutoUpdate(false);
     int row = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string identifier = "com.example.follow" + std::to_string(++row);
-        const TranslatableApp before = app(identifier, "1", "Notes" + std::to_string(row));
-        const TranslatableApp after = app(identifier, "2", c.newFolder);
+        const TranslatableApp before = bundle(identifier, "1", "Notes" + std::to_string(row), catalog);
+        const TranslatableApp after = bundle(identifier, "2", c.newFolder, catalog);
         writeProject(before, "de");
         engine.install({before});
         auto library = makeLibrary();
@@ -468,9 +470,30 @@ TEST_F(LibraryTest, WorkspacesFollowTheirAppsAcrossRescans) {
         EXPECT_EQ(engine.loads > loadsBefore, c.expectReload);
 
         // Opening the app at its new place replaces only the workspace of a moved app, and the edit
-        // waiting in the old one reaches the new one.
+        // waiting in the old one reaches the new one, as does what a capture under way reads. The copy at
+        // the old place shows the chosen German; the other, which published last, French.
+        platform.running = {before.bundleURL, after.bundleURL};
+        for (const auto& [pid, shown] : {std::pair{platform.firstProcessID, "de"},
+                                         std::pair{platform.firstProcessID + 1, "fr"}}) {
+            AppState state;
+            std::tie(state.pid, state.language) = std::tuple{pid, shown};
+            publishState(before, state);
+            workspace.setAppState(state);
+        }
+        engine.captureResult.map.occurrences[sourceString("a", "Open").id()] = {
+            Occurrence{.screen = "Main", .role = "button"}};
+        engine.holdCaptures();
+        const int captures = engine.captures;
+        workspace.capture();
+        ASSERT_TRUE(testing::processUntil([&] { return engine.captures > captures; }));
         Workspace& opened = library->workspace(after);
         EXPECT_EQ(&opened == &workspace, c.expectReload);
+        engine.releaseHeld();
+        settle();
+        EXPECT_TRUE(opened.isLive());
+        EXPECT_FALSE(opened.capturing());
+        EXPECT_EQ(opened.context(), engine.captureResult.map);
+        EXPECT_EQ(ContextMap::load(after), engine.captureResult.map);
         ASSERT_TRUE(opened.project().has_value());
         const auto found = opened.project()->translations.find(sourceString("a", "Open").id());
         ASSERT_NE(found, opened.project()->translations.end());

@@ -86,11 +86,17 @@ class TestEngine : public EngineFacade {
         std::lock_guard lock(m_mutex);
         m_heldStrings.insert(std::move(bundleIdentifier));
     }
+    // Captures wait until released; a capture stopped meanwhile then ends as stopped.
+    void holdCaptures() {
+        std::lock_guard lock(m_mutex);
+        m_capturesHeld = true;
+    }
     void releaseHeld() {
         {
             std::lock_guard lock(m_mutex);
             m_heldScans.clear();
             m_heldStrings.clear();
+            m_capturesHeld = false;
         }
         m_released.notify_all();
     }
@@ -109,6 +115,11 @@ class TestEngine : public EngineFacade {
                                    const std::stop_token& stop) const override {
         ++captures;
         visitedScreens = visitScreens;
+        {
+            std::unique_lock lock(m_mutex);
+            m_released.wait(lock, [&] { return !m_capturesHeld; });
+        }
+        throwIfCancelled(stop);
         if (captureHangs) {
             // As an app that stops answering: only a stop ends the capture, as the real one ends.
             std::mutex mutex;
@@ -164,6 +175,7 @@ class TestEngine : public EngineFacade {
     std::vector<TranslatableApp> m_installed;
     std::set<int> m_heldScans;
     std::set<std::string> m_heldStrings;
+    bool m_capturesHeld = false;
     mutable int m_scans = 0;
 };
 

@@ -43,6 +43,8 @@ TEST_F(WorkspaceRunTest, CaptureMergesWhatItSawOrShowsWhyNot) {
         ContextMap expectedContext;
         // Screens the capture read only in part, with why.
         std::vector<ContextCapture::PartialScreen> partial = {};
+        // The capture ends before the workspace has read its files.
+        bool beforeLoad = false;
     };
     using ContextCapture::Shortfall;
     const CaptureError noAnswer = CaptureError::noAnswer();
@@ -57,6 +59,8 @@ TEST_F(WorkspaceRunTest, CaptureMergesWhatItSawOrShowsWhyNot) {
         {"the capture fails", true, true, std::make_exception_ptr(noAnswer),
          Workspace::Problem::failed(noAnswer.what()), true, stored},
         {"the capture succeeds", true, true, nullptr, std::nullopt, true, merged},
+        {"the capture ends before the stored map is read", true, true, nullptr, std::nullopt, true, merged, {},
+         true},
         {"the capture read some screens only in part",
          true,
          true,
@@ -105,13 +109,21 @@ TEST_F(WorkspaceRunTest, CaptureMergesWhatItSawOrShowsWhyNot) {
         engine.captureError = c.error;
         engine.captureResult.map = captured;
         engine.captureResult.partial = c.partial;
-        auto workspace = openGerman(app);
+        HeldFileWork fileWork{.held = {}, .holding = c.beforeLoad};
+        auto workspace = openGerman(app, {}, &fileWork);
         int capturingChanges = 0;
         QObject::connect(workspace.get(), &Workspace::capturingChanged, [&] { ++capturingChanges; });
         const int captures = engine.captures;
         const int stateReads = engine.stateReads;
 
         workspace->capture();
+        if (c.beforeLoad) {
+            ASSERT_TRUE(processUntil([&] { return waitForBackgroundWork(std::chrono::milliseconds(0)); }));
+            processPendingEvents();
+            fileWork.holding = false;
+            while (!fileWork.held.empty())
+                fileWork.releaseOne();
+        }
         ASSERT_TRUE(processUntil([&] { return !workspace->capturing(); }));
         processPendingEvents();
 

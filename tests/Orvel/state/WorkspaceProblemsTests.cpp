@@ -356,6 +356,11 @@ TEST_F(WorkspaceProblemsTest, LiveEndsWhenTheAppQuitsAndComesBackWhenItRunsAgain
     testing::processPendingEvents();
     EXPECT_TRUE(workspace->isLive());
     EXPECT_EQ(notices, 2);
+    // A workspace that takes the app over keeps the pill on while it loads.
+    testing::HeldFileWork fileWork{.held = {}, .holding = true};
+    const auto heir = open(workspace->app(), fileWork);
+    heir->takeOver(*workspace, nullptr);
+    EXPECT_TRUE(heir->isLive());
 
     // Of two copies, the one that published last quits: its state says nothing of the other.
     platform.running = {workspace->app().bundleURL, workspace->app().bundleURL};
@@ -368,8 +373,8 @@ TEST_F(WorkspaceProblemsTest, LiveEndsWhenTheAppQuitsAndComesBackWhenItRunsAgain
     EXPECT_FALSE(workspace->isLive());
 }
 
-// Each running copy shows its own language, and the state file holds the last writer's: when that copy
-// quits, the pill follows what the others show, asking them for their states when it does not know.
+// Each running copy shows its own language, and the state file holds the last writer's: the pill follows
+// what every copy shows, asking those it does not know for their states, also once the writer quits.
 TEST_F(WorkspaceProblemsTest, LiveFollowsEveryRunningCopy) {
     using Shown = std::pair<std::int32_t, std::string>;
     struct Case {
@@ -383,10 +388,12 @@ TEST_F(WorkspaceProblemsTest, LiveFollowsEveryRunningCopy) {
         std::vector<Shown> answers;
         int asks;
         bool live;
+        bool writerQuits = true;
     };
     const std::int32_t first = platform.firstProcessID;
     const std::vector<Case> cases{
-        {"the other copy's state was read before", "fr", 2, {{first, "fr"}}, {first + 1, "fr"}, {}, 0, true},
+        {"the other copy's state was read before", "fr", 2, {{first, "fr"}}, {first + 1, "fr"}, {}, 1, true},
+        {"the copy that published last runs on", "de", 2, {}, {first + 1, "fr"}, {{first, "de"}}, 1, true, false},
         {"the other copy is asked for its state", "fr", 2, {}, {first + 1, "fr"}, {{first, "fr"}}, 1, true},
         {"a copy that never answers", "fr", 2, {}, {first + 1, "fr"}, {}, 1, false},
         {"copies in German and English stay",
@@ -418,12 +425,13 @@ TEST_F(WorkspaceProblemsTest, LiveFollowsEveryRunningCopy) {
             state.language = shown.second;
             workspace->setAppState(state);
         };
+        const int asked = engine.stateRequests;
         for (const Shown& shown : c.earlier)
             publish(shown);
         publish(c.writer);
-        const int asked = engine.stateRequests;
         // The writer, the last copy, quits.
-        platform.running.pop_back();
+        if (c.writerQuits)
+            platform.running.pop_back();
         processes.launchOrQuit();
         testing::processPendingEvents();
         for (const Shown& shown : c.answers)

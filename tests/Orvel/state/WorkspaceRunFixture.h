@@ -81,13 +81,14 @@ class WorkspaceRunTest : public WorkspaceTest {
 
     // Opens the app in German, with the German project holding `translations` (by key).
     std::unique_ptr<Workspace> openGerman(const TranslatableApp& app,
-                                          const std::map<std::string, StringTranslation>& translations = {}) {
+                                          const std::map<std::string, StringTranslation>& translations = {},
+                                          HeldFileWork* fileWork = nullptr) {
         std::map<std::string, StringTranslation> byID;
         for (const auto& [key, translation] : translations)
             byID[id(key)] = translation;
         writeProject(app, "de", byID);
         defaults.set("language." + std::string(bundleID), std::string("de"));
-        return open(app);
+        return fileWork ? open(app, *fileWork) : open(app);
     }
 
     // Opens appWith({"a", ..., "f"}) in German with a project whose changes are of every kind: c, d, e are
