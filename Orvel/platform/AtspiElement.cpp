@@ -10,6 +10,7 @@
 #include "Orvel/platform/AtspiTableRows.h"
 #include "Orvel/platform/AtspiTexts.h"
 #include "Orvel/platform/AtspiWindowOrder.h"
+#include "Orvel/platform/MainThreadTime.h"
 
 namespace orvel {
 namespace {
@@ -106,8 +107,10 @@ std::recursive_mutex& atspiLock() {
     return lock;
 }
 
-AtspiElement::Read::Read(AtspiAccessible* application, int timeoutMs)
-    : exchange(timeoutMs), application(application) {}
+AtspiElement::Read::Read(AtspiAccessible* application, pid_t pid, int timeoutMs)
+    : exchange(timeoutMs), application(application) {
+    exchange.setWorkDone([pid] { return MainThreadTime::of(pid); });
+}
 
 AtspiElement::AtspiElement(AtspiAccessible* accessible, std::string parentRole, Shape shape, Reach reach,
                            std::shared_ptr<Read> read)
@@ -497,6 +500,11 @@ const AtspiTexts::Texts& AtspiElement::texts() const {
     published.name = facts().name;
     if (published.name && !isTextContent(role) && nameIsTheToolkits(*published.name))
         published.name.reset();
+    // Only a name that may hold a mnemonic mark or a label's text after the set one can differ from what
+    // the element's labels show.
+    if (published.name && !isTextContent(role) && namesUnnamedByType() &&
+        published.name->find_first_of("_ ") != std::string::npos)
+        published.name = AtspiTexts::shownName(*published.name, labelTexts());
     published.description = facts().description;
     published.nameIsContent = isTextContent(role);
     if (isEditableText(role)) {

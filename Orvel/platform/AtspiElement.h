@@ -44,8 +44,8 @@ class AtspiElement : public AXElement {
 
     // What every element of one read shares: its exchange with the other process, and what it learns once.
     struct Read {
-        // Takes over one reference to the application element of the process read.
-        Read(AtspiAccessible* application, int timeoutMs);
+        // Takes over one reference to the application element of the process `pid`.
+        Read(AtspiAccessible* application, pid_t pid, int timeoutMs);
 
         AtspiExchange exchange;
         AtspiCalls::GObjectPtr<AtspiAccessible> application;
