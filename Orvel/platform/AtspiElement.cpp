@@ -500,10 +500,8 @@ const AtspiTexts::Texts& AtspiElement::texts() const {
     published.name = facts().name;
     if (published.name && !isTextContent(role) && nameIsTheToolkits(*published.name))
         published.name.reset();
-    // Only a name that may hold a mnemonic mark or a label's text after the set one can differ from what
-    // the element's labels show.
     if (published.name && !isTextContent(role) && namesUnnamedByType() &&
-        published.name->find_first_of("_ ") != std::string::npos)
+        AtspiTexts::mayNotBeShown(*published.name))
         published.name = AtspiTexts::shownName(*published.name, labelTexts());
     published.description = facts().description;
     published.nameIsContent = isTextContent(role);

@@ -78,6 +78,17 @@ std::string shownName(const std::string& name, const std::vector<std::string>& l
     return name;
 }
 
+bool mayNotBeShown(std::string_view name) {
+    for (std::size_t at = name.find('_'); at != std::string_view::npos; at = name.find('_', at + 2))
+        if (at + 1 < name.size())
+            return true;
+    for (std::size_t space = name.find(' '); space != std::string_view::npos;
+         space = name.find(' ', space + 1))
+        if (name.substr(0, space) == name.substr(space + 1))
+            return true;
+    return false;
+}
+
 Texts texts(const Published& published) {
     const auto name = nonEmpty(published.name);
     auto description = nonEmpty(published.description);

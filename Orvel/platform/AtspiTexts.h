@@ -51,4 +51,8 @@ bool hasTypeNameForm(std::string_view name);
 // is what shows; otherwise the name stands as it is.
 std::string shownName(const std::string& name, const std::vector<std::string>& labels);
 
+// Whether a name can differ from what the element's labels show (shownName): it holds a mnemonic mark,
+// or it is a set label followed by the same words. Only such a name is worth asking the labels for.
+bool mayNotBeShown(std::string_view name);
+
 } // namespace orvel::AtspiTexts
