@@ -70,11 +70,14 @@ void AtspiExchange::ask(std::vector<Question> questions, const Answer& answer) {
     Clock::time_point lastAnswer = Clock::now();
     std::size_t answeredBefore = 0;
     // The app's work so far, taken halfway through a wait without answers: an app that worked for at
-    // least a tenth of the rest of the wait is still on its answer.
+    // least a tenth of the rest of the wait is still on its answer. Its work buys a few time-outs, not the
+    // whole read: a main thread that spins without ever answering is hung too.
+    constexpr int kWorkedTimeouts = 5;
+    Clock::time_point silentSince = lastAnswer;
     bool halfway = false;
     std::optional<std::chrono::milliseconds> workAtHalf;
     auto keptWorking = [&] {
-        if (!workAtHalf)
+        if (!workAtHalf || Clock::now() >= silentSince + kWorkedTimeouts * m_timeout)
             return false;
         const std::optional<std::chrono::milliseconds> work = m_workDone();
         return work && *work - *workAtHalf >= m_timeout / 20;
@@ -112,6 +115,7 @@ void AtspiExchange::ask(std::vector<Question> questions, const Answer& answer) {
         Clock::time_point now = Clock::now();
         if (first != before) {
             newWait(now);
+            silentSince = now;
             answeredBefore = first;
         }
         if (m_workDone && !halfway && now >= lastAnswer + m_timeout / 2) {
@@ -124,6 +128,8 @@ void AtspiExchange::ask(std::vector<Question> questions, const Answer& answer) {
                 m_givenUp = true;
                 break;
             }
+            if (answeredNow != answeredBefore)
+                silentSince = now;
             answeredBefore = answeredNow;
             newWait(now);
         }
