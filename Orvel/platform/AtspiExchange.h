@@ -1,9 +1,9 @@
 #pragma once
 // One read's questions to other processes over libatspi's connection. The questions of a batch go out
 // together and their answers are waited for in short slices: a stop request ends the wait at once. An app
-// that keeps answering, or keeps working on an answer, is read however slowly; one that answers nothing
-// and does no work for the whole time-out gives up the rest of the read, so a hung app costs one time-out
-// per read, not one per question. Callers hold atspiLock().
+// that keeps answering is read however slowly, and one that works on a long answer is waited for a few
+// time-outs; one that answers nothing and does no work for the whole time-out gives up the rest of the
+// read, so a hung app costs one time-out per read, not one per question. Callers hold atspiLock().
 
 #include <chrono>
 #include <functional>
