@@ -10,6 +10,7 @@
 #include "Orvel/platform/AtspiTableRows.h"
 #include "Orvel/platform/AtspiTexts.h"
 #include "Orvel/platform/AtspiWindowOrder.h"
+#include "Orvel/platform/MainThreadTime.h"
 
 namespace orvel {
 namespace {
@@ -106,8 +107,10 @@ std::recursive_mutex& atspiLock() {
     return lock;
 }
 
-AtspiElement::Read::Read(AtspiAccessible* application, int timeoutMs)
-    : exchange(timeoutMs), application(application) {}
+AtspiElement::Read::Read(AtspiAccessible* application, pid_t pid, int timeoutMs)
+    : exchange(timeoutMs), application(application) {
+    exchange.setWorkDone([pid] { return MainThreadTime::of(pid); });
+}
 
 AtspiElement::AtspiElement(AtspiAccessible* accessible, std::string parentRole, Shape shape, Reach reach,
                            std::shared_ptr<Read> read)
@@ -362,12 +365,16 @@ AXElementList AtspiElement::children() const {
     return {elements.begin(), elements.end()};
 }
 
-// The texts that siblings show are asked for together rather than one element at a time.
+// The texts that siblings show are asked for together rather than one element at a time, and so are the
+// labels of those whose GTK 4 name may not be what they show.
 void AtspiElement::readContents(const std::vector<std::shared_ptr<AtspiElement>>& elements) const {
     std::vector<AtspiElement*> holders;
     std::vector<AtspiAccessible*> accessibles;
+    std::vector<const AtspiElement*> labelled;
     for (const auto& element : elements) {
         const std::string& role = element->role().role;
+        if (element->mayNotShowItsName())
+            labelled.push_back(element.get());
         if (!element->m_content && element->facts().hasText &&
             (isTextContent(role) || isEditableText(role))) {
             holders.push_back(element.get());
@@ -378,6 +385,8 @@ void AtspiElement::readContents(const std::vector<std::shared_ptr<AtspiElement>>
         AtspiCalls::texts(m_read->exchange, accessibles, limits.textCharacters);
     for (std::size_t i = 0; i < holders.size(); ++i)
         holders[i]->m_content = std::move(read[i]);
+    if (!labelled.empty())
+        readLabelTexts(labelled);
 }
 
 const std::optional<std::string>& AtspiElement::content() const {
@@ -399,19 +408,37 @@ bool AtspiElement::namesUnnamedByType() const {
     return marksNothingShowing();
 }
 
-std::vector<std::string> AtspiElement::labelTexts() const {
-    const auto& listed = facts().children;
-    if (!listed)
-        return {};
+const std::vector<std::string>& AtspiElement::labelTexts() const {
+    if (!m_labelTexts)
+        readLabelTexts({this});
+    return *m_labelTexts;
+}
+
+void AtspiElement::readLabelTexts(const std::vector<const AtspiElement*>& elements) const {
+    std::vector<AtspiAccessible*> children;
+    std::vector<std::size_t> ends;
+    for (const AtspiElement* element : elements) {
+        if (const auto& listed = element->facts().children)
+            for (const auto& child : *listed)
+                children.push_back(child.get());
+        ends.push_back(children.size());
+    }
     constexpr std::array<AtspiFacts::Question, 2> questions{AtspiFacts::Question::role,
                                                             AtspiFacts::Question::name};
     std::vector<AtspiFacts::Facts> asked;
-    AtspiFacts::read(pointers(*listed), questions, limits, m_read->exchange, asked);
-    std::vector<std::string> shown;
-    for (const AtspiFacts::Facts& child : asked)
-        if (child.roleName == "label" && child.name && !child.name->empty())
-            shown.push_back(*child.name);
-    return shown;
+    AtspiFacts::read(children, questions, limits, m_read->exchange, asked);
+    std::size_t child = 0;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        std::vector<std::string>& shown = elements[i]->m_labelTexts.emplace();
+        for (; child < ends[i]; ++child)
+            if (asked[child].roleName == "label" && asked[child].name && !asked[child].name->empty())
+                shown.push_back(*asked[child].name);
+    }
+}
+
+bool AtspiElement::mayNotShowItsName() const {
+    const auto& name = facts().name;
+    return name && !isTextContent(role().role) && namesUnnamedByType() && AtspiTexts::mayNotBeShown(*name);
 }
 
 bool AtspiElement::nameIsTheToolkits(const std::string& name) const {
@@ -497,6 +524,8 @@ const AtspiTexts::Texts& AtspiElement::texts() const {
     published.name = facts().name;
     if (published.name && !isTextContent(role) && nameIsTheToolkits(*published.name))
         published.name.reset();
+    if (published.name && mayNotShowItsName())
+        published.name = AtspiTexts::shownName(*published.name, labelTexts());
     published.description = facts().description;
     published.nameIsContent = isTextContent(role);
     if (isEditableText(role)) {

@@ -44,8 +44,8 @@ class AtspiElement : public AXElement {
 
     // What every element of one read shares: its exchange with the other process, and what it learns once.
     struct Read {
-        // Takes over one reference to the application element of the process read.
-        Read(AtspiAccessible* application, int timeoutMs);
+        // Takes over one reference to the application element of the process `pid`.
+        Read(AtspiAccessible* application, pid_t pid, int timeoutMs);
 
         AtspiExchange exchange;
         AtspiCalls::GObjectPtr<AtspiAccessible> application;
@@ -101,8 +101,12 @@ class AtspiElement : public AXElement {
     bool marksNothingShowing() const;
     // The toolkit names a widget that nothing names by its type's name (GTK 4).
     bool namesUnnamedByType() const;
-    // The texts of the labels among the element's children.
-    std::vector<std::string> labelTexts() const;
+    // The texts of the labels among the element's children, read on first use unless read with its
+    // siblings'.
+    const std::vector<std::string>& labelTexts() const;
+    void readLabelTexts(const std::vector<const AtspiElement*>& elements) const;
+    // GTK 4 names the element by the label it was set, which may not be what its labels show.
+    bool mayNotShowItsName() const;
     // Whether GTK 4 gave the element its name rather than the app: its type's name, unless a label of
     // the element shows those words, or a tab's "Tab" beside the label that shows the tab's own words.
     bool nameIsTheToolkits(const std::string& name) const;
@@ -127,6 +131,7 @@ class AtspiElement : public AXElement {
     mutable std::optional<std::optional<std::string>> m_content;
     mutable std::optional<AtspiRoleMap::AXRole> m_role;
     mutable std::optional<AtspiTexts::Texts> m_texts;
+    mutable std::optional<std::vector<std::string>> m_labelTexts;
 };
 
 } // namespace orvel

@@ -69,6 +69,24 @@ void AtspiExchange::ask(std::vector<Question> questions, const Answer& answer) {
     // time-out, or the bound of the whole read, gives the read up.
     Clock::time_point lastAnswer = Clock::now();
     std::size_t answeredBefore = 0;
+    // The app's work so far, taken halfway through a wait without answers: an app that worked for at
+    // least a tenth of the rest of the wait is still on its answer. Its work buys a few time-outs, not the
+    // whole read: a main thread that spins without ever answering is hung too.
+    constexpr int kWorkedTimeouts = 5;
+    Clock::time_point silentSince = lastAnswer;
+    bool halfway = false;
+    std::optional<std::chrono::milliseconds> workAtHalf;
+    auto keptWorking = [&] {
+        if (!workAtHalf || Clock::now() >= silentSince + kWorkedTimeouts * m_timeout)
+            return false;
+        const std::optional<std::chrono::milliseconds> work = m_workDone();
+        return work && *work - *workAtHalf >= m_timeout / 20;
+    };
+    auto newWait = [&](Clock::time_point now) {
+        lastAnswer = now;
+        halfway = false;
+        workAtHalf.reset();
+    };
     // Answers come mostly in the order asked, so the first unanswered question moves forward steadily.
     std::size_t first = 0;
     auto handOver = [&] {
@@ -96,17 +114,24 @@ void AtspiExchange::ask(std::vector<Question> questions, const Answer& answer) {
             break;
         Clock::time_point now = Clock::now();
         if (first != before) {
-            lastAnswer = now;
+            newWait(now);
+            silentSince = now;
             answeredBefore = first;
+        }
+        if (m_workDone && !halfway && now >= lastAnswer + m_timeout / 2) {
+            halfway = true;
+            workAtHalf = m_workDone();
         }
         if (now >= lastAnswer + m_timeout) {
             const std::size_t answeredNow = answeredSoFar();
-            if (answeredNow == answeredBefore) {
+            if (answeredNow == answeredBefore && !keptWorking()) {
                 m_givenUp = true;
                 break;
             }
+            if (answeredNow != answeredBefore)
+                silentSince = now;
             answeredBefore = answeredNow;
-            lastAnswer = now;
+            newWait(now);
         }
         if (now >= m_readDeadline) {
             m_givenUp = true;

@@ -1,13 +1,14 @@
 #pragma once
 // One read's questions to other processes over libatspi's connection. The questions of a batch go out
 // together and their answers are waited for in short slices: a stop request ends the wait at once. An app
-// that keeps answering is read however slowly; one that answers nothing for the whole time-out gives up
-// the rest of the read, so a hung app costs one time-out per read, not one per question. Callers hold
-// atspiLock().
+// that keeps answering is read however slowly, and one that works on a long answer is waited for a few
+// time-outs; one that answers nothing and does no work for the whole time-out gives up the rest of the
+// read, so a hung app costs one time-out per read, not one per question. Callers hold atspiLock().
 
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stop_token>
 #include <vector>
 
@@ -40,6 +41,11 @@ class AtspiExchange {
     void setTimeout(int milliseconds) { m_timeout = std::chrono::milliseconds(milliseconds); }
     int timeoutMs() const { return static_cast<int>(m_timeout.count()); }
     void setStop(std::stop_token stop) { m_stop = std::move(stop); }
+    // The processor time the answering app has spent so far, where it can be told: one answer may cost a
+    // busy app longer than the time-out (a list of thousands of elements), and only the app's working
+    // meanwhile tells it from a hung one.
+    using WorkDone = std::function<std::optional<std::chrono::milliseconds>()>;
+    void setWorkDone(WorkDone workDone) { m_workDone = std::move(workDone); }
     // For tests: the moment the read gives up however it goes.
     void setReadDeadline(Clock::time_point deadline) { m_readDeadline = deadline; }
 
@@ -76,6 +82,7 @@ class AtspiExchange {
     std::chrono::milliseconds m_timeout;
     Clock::time_point m_readDeadline;
     std::stop_token m_stop;
+    WorkDone m_workDone;
     bool m_givenUp = false;
     bool m_lost = false;
     bool m_partial = false;

@@ -55,7 +55,7 @@ AXElementRef AtspiPlatform::application(pid_t pid) const {
             // A capture reads what the app shows now, not what an earlier read cached.
             atspi_accessible_clear_cache(application);
             auto read = std::make_shared<AtspiElement::Read>(
-                static_cast<AtspiAccessible*>(g_object_ref(application)), AtspiCalls::timeoutMs());
+                static_cast<AtspiAccessible*>(g_object_ref(application)), pid, AtspiCalls::timeoutMs());
             out =
                 std::make_shared<AtspiElement>(application, "desktop frame", AtspiElement::Shape::application,
                                                AtspiElement::Reach::onScreen, std::move(read));

@@ -24,6 +24,18 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// A text as the toolkit shows a label that takes a mnemonic: an underscore marks the next character and
+// a doubled one is shown single.
+std::string withoutMnemonicMarks(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '_' && i + 1 < text.size())
+            ++i;
+        out += text[i];
+    }
+    return out;
+}
+
 } // namespace
 
 bool isToolkitTypeName(std::string_view name) {
@@ -51,6 +63,30 @@ bool hasTypeNameForm(std::string_view name) {
         secondWord = secondWord || (isUpper(name[i]) && !isUpper(name[i - 1]));
     }
     return secondWord;
+}
+
+std::string shownName(const std::string& name, const std::vector<std::string>& labels) {
+    for (const std::string& label : labels) {
+        if (label.empty())
+            continue;
+        const std::string_view set = name.ends_with(" " + label)
+                                         ? std::string_view(name).substr(0, name.size() - label.size() - 1)
+                                         : name;
+        if (set == label || withoutMnemonicMarks(set) == label)
+            return label;
+    }
+    return name;
+}
+
+bool mayNotBeShown(std::string_view name) {
+    for (std::size_t at = name.find('_'); at != std::string_view::npos; at = name.find('_', at + 2))
+        if (at + 1 < name.size())
+            return true;
+    for (std::size_t space = name.find(' '); space != std::string_view::npos;
+         space = name.find(' ', space + 1))
+        if (name.substr(0, space) == name.substr(space + 1))
+            return true;
+    return false;
 }
 
 Texts texts(const Published& published) {

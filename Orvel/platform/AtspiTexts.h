@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvel::AtspiTexts {
 
@@ -42,5 +43,16 @@ bool isToolkitTypeName(std::string_view name);
 // of letters and digits ("ClocksWindow", "GlCategoryList", and as well "YouTube"). Only where an element
 // shows no words of its own does the form tell a type's name.
 bool hasTypeNameForm(std::string_view name);
+
+// The words an element shows, from its name and the texts of its labels (GTK 4). The toolkit names an
+// element by the label the app set, as the app wrote it, then by the texts of the labels that label it:
+// a button of "_OK" is named "_OK OK" and shows "OK". When the name is such a set label, with or without
+// the labels' text after it, and that label shows it with its mnemonic marks taken out, the label's text
+// is what shows; otherwise the name stands as it is.
+std::string shownName(const std::string& name, const std::vector<std::string>& labels);
+
+// Whether a name can differ from what the element's labels show (shownName): it holds a mnemonic mark,
+// or it is a set label followed by the same words. Only such a name is worth asking the labels for.
+bool mayNotBeShown(std::string_view name);
 
 } // namespace orvel::AtspiTexts

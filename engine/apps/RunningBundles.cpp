@@ -7,6 +7,7 @@
 
 #include "core/FileIO.h"
 #include "core/Numbers.h"
+#include "core/ProcessStat.h"
 
 namespace orvel::RunningBundles {
 namespace {
@@ -23,22 +24,12 @@ std::optional<std::uint64_t> number(std::string_view text) {
     return parseNumber<std::uint64_t>(text);
 }
 
-// Field 22 of /proc/PID/stat, counted after the parenthesised command name (which may hold spaces).
+// The start time, in clock ticks after boot.
 std::optional<std::uint64_t> startTime(const fs::path& processFolder) {
     auto stat = FileIO::readIfPresent(processFolder / "stat");
     if (!stat)
         return std::nullopt;
-    const auto close = stat->rfind(')');
-    if (close == std::string::npos)
-        return std::nullopt;
-    std::string_view rest = std::string_view(*stat).substr(close + 1);
-    // After the name come the state (field 3) ... the start time (field 22): skip 19 fields.
-    for (int field = 3; field < 22; ++field) {
-        rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
-        rest.remove_prefix(std::min(rest.find(' '), rest.size()));
-    }
-    rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
-    return number(rest.substr(0, rest.find(' ')));
+    return ProcessStat::field(*stat, 22);
 }
 
 } // namespace

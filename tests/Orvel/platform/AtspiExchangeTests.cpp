@@ -71,12 +71,18 @@ TEST(AtspiExchangeTests, TheReadWaitsForAnAppThatKeepsAnsweringAndGivesUpOnOneTh
         // The read's bound, from its start; none within the case.
         std::optional<milliseconds> bound;
         bool cut;
+        // Whether the app works meanwhile, as a busy one does on a long answer; a hung one does not.
+        bool working = false;
     };
     const std::vector<Case> cases{
         // Each answer well within the time-out, all of them together well beyond it.
         {"an app that answers slowly but steadily", milliseconds(60), 12, 300, std::nullopt, false},
         {"an app that answers nothing in time", milliseconds(800), 1, 300, std::nullopt, true},
         {"a read that outlasts its bound", milliseconds(60), 12, 300, milliseconds(300), true},
+        {"an app that works on one answer past the time-out", milliseconds(800), 1, 300, std::nullopt, false,
+         true},
+        {"an app that works without answering for many time-outs", milliseconds(2500), 1, 300, std::nullopt,
+         true, true},
     };
     QThread serviceThread;
     serviceThread.start();
@@ -96,6 +102,10 @@ TEST(AtspiExchangeTests, TheReadWaitsForAnAppThatKeepsAnsweringAndGivesUpOnOneTh
         const Clock::time_point start = Clock::now();
         if (c.bound)
             exchange.setReadDeadline(start + *c.bound);
+        exchange.setWorkDone([&] {
+            return c.working ? std::chrono::duration_cast<milliseconds>(Clock::now() - start)
+                             : milliseconds(0);
+        });
         std::vector<AtspiExchange::Question> questions;
         for (int i = 0; i < c.questions; ++i)
             questions.push_back({client.get(), DBusMessagePtr(dbus_message_new_method_call(

@@ -80,11 +80,15 @@ TEST(AtspiGtk4Tests, AWindowOfAToolkitWithoutShowingStatesReadsWhatItShows) {
         {"Framed text", true},
         {"StartSeite", true},
         {"Dialog heading", true},
+        // What a control with a mnemonic shows: not the label set with its mark, nor that beside the text.
+        {"_OK OK", false},
+        {"_Remember me", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(shows(all, c.text), c.read) << c.text;
     EXPECT_TRUE(hasTitled(main.second, "AXButton", "GtkButton"))
         << "a button's real label was taken for a type name";
+    EXPECT_TRUE(hasTitled(all, "AXButton", "OK"));
     // The frame's title is not glued to the text of the label inside it.
     EXPECT_FALSE(shows(main.second, "Framed text StartSeite"));
     EXPECT_FALSE(shows(main.second, "StartSeite Framed text"));

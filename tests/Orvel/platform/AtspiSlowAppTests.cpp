@@ -120,17 +120,21 @@ TEST(AtspiSlowAppTests, AnAppThatKeepsAnsweringIsReadWholeHoweverSlowly) {
     struct Case {
         std::string name;
         std::function<std::shared_ptr<void>(pid_t)> slowDown;
+        int labels = 1000;
     };
     const std::vector<Case> cases{
         {"an app paused 70 ms of every 100", [](pid_t pid) { return std::make_shared<Stutter>(pid); }},
         {"an app starved of CPU", [](pid_t pid) { return std::make_shared<Starve>(pid); }},
+        // Its list of children is one answer that takes the starved app longer than the time-out.
+        {"an app starved of CPU listing 5,000 elements",
+         [](pid_t pid) { return std::make_shared<Starve>(pid); }, 4999},
     };
     testing::AccessibleDesktop& desktop = testing::realDesktop();
     if (!desktop.unavailable().empty())
         GTEST_SKIP() << desktop.unavailable() << ": the read of real windows is not tested";
-    constexpr int labels = 1000;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const int labels = c.labels;
         const std::optional<pid_t> pid =
             desktop.show({testing::elementCountArgument, QString::number(labels)});
         ASSERT_TRUE(pid) << desktop.unavailable();
@@ -142,9 +146,9 @@ TEST(AtspiSlowAppTests, AnAppThatKeepsAnsweringIsReadWholeHoweverSlowly) {
             },
             60000));
         // The time-out is the reader's own 2 s, or the unhindered read on this machine as loaded as it is
-        // when that is longer: longer than any one answer of the slowed app, yet shorter than the slowed
-        // read as a whole, so a deadline over all its answers would cut it. A shorter one makes a starved
-        // app's first answer miss it on a busy machine.
+        // when that is longer: longer than any one answer of the slowed app but the list of 5,000, yet
+        // shorter than the slowed read as a whole, so a deadline over all its answers would cut it. A shorter
+        // one makes a starved app's first answer miss it on a busy machine.
         const auto before = std::chrono::steady_clock::now();
         AXReader::windows(desktop.platform(), *pid, 5000);
         const double unhindered =

@@ -2,7 +2,8 @@
 // a button with a tooltip, a stack whose second page is hidden, a label set invisible, an unnamed menu
 // button and icon button, a button labelled "GtkButton", an icon button labelled "YouTube", a switch
 // labelled "DarkMode", a label in a frame titled "StartSeite", two tabs, an empty label, a frame of the app's
-// own type and a message dialog. Prints "ready" once both are presented and runs until it is ended.
+// own type, a check box with a mnemonic and a message dialog. Prints "ready" once both are presented and runs
+// until it is ended.
 
 #include <gtk/gtk.h>
 
@@ -64,6 +65,7 @@ void activate(GtkApplication* application, gpointer) {
     gtk_box_append(GTK_BOX(box), notebook);
     gtk_box_append(GTK_BOX(box), gtk_label_new(""));
     gtk_box_append(GTK_BOX(box), GTK_WIDGET(g_object_new(sidePanelType(), nullptr)));
+    gtk_box_append(GTK_BOX(box), gtk_check_button_new_with_mnemonic("_Remember me"));
     gtk_window_set_child(GTK_WINDOW(window), box);
     gtk_window_present(GTK_WINDOW(window));
     GtkWidget* dialog = gtk_message_dialog_new(GTK_WINDOW(window), GTK_DIALOG_DESTROY_WITH_PARENT,

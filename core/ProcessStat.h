@@ -1,0 +1,14 @@
+#pragma once
+// The kernel's one-line account of a process or thread (/proc/PID/stat, /proc/PID/task/TID/stat).
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace orvel::ProcessStat {
+
+// Field `field` (counted from 1, as the kernel documents them) of a stat line, read as a number; only
+// fields after the parenthesised command name, which may hold spaces and parentheses, can be asked.
+std::optional<std::uint64_t> field(std::string_view stat, int field);
+
+} // namespace orvel::ProcessStat
