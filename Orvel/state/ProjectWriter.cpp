@@ -63,6 +63,9 @@ ProjectWriter::Made ProjectWriter::make(Write& write, const TranslatableApp& app
             if (const std::string_view table = SourceString::splitId(id).first; isSafePathComponent(table))
                 changedTables->emplace(table);
     }
+    // The file's text is kept for the writes that follow, or taken from the last; a project written once
+    // alone is encoded without it.
+    const bool textKept = write.update && (write.update->keep || !write.update->whole);
     m_copyWritten = false;
     try {
         const std::shared_ptr<const TranslationProject> project =
@@ -72,7 +75,7 @@ ProjectWriter::Made ProjectWriter::make(Write& write, const TranslatableApp& app
         if (!written)
             made.busy += saveBesideOverlay(*project, write.overlayStrings, app,
                                            changedTables ? &*changedTables : nullptr,
-                                           write.update ? &m_copyText : nullptr);
+                                           textKept ? &m_copyText : nullptr);
         m_copyWritten = write.update && write.update->keep && write.overlayStrings;
     } catch (const std::exception& error) {
         made.failure = error.what();
