@@ -467,6 +467,8 @@ TEST_F(ProjectWriterTest, AnEndThatFindsNothingUnwrittenWritesNoFileAndTellsOfTh
         StringTranslation translation = testing::translated("1");
         translation.source = "Open";
         project->translations.emplace(openID, translation);
+        // Recorded before, so that what the end records replaces it.
+        project->sourceText = std::map<std::string, std::string>{{openID, "Open before"}};
         ProjectWriter::Write run{nullptr, first};
         run.update = ProjectWriter::Update{"de", project, {}, std::nullopt, true};
         if (c.runsWriteFails) {
