@@ -2,6 +2,8 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
+
 namespace orvel {
 namespace {
 
@@ -73,6 +75,21 @@ PrettyJsonWriter::PrettyJsonWriter(ByteSink sink, std::size_t pieceSize)
     m_text.reserve(pieceSize);
 }
 
+PrettyJsonWriter PrettyJsonWriter::inside(std::size_t depth) {
+    PrettyJsonWriter writer;
+    writer.m_hasMembers.assign(depth, false);
+    return writer;
+}
+
+void PrettyJsonWriter::encodedMembers(std::string_view text) {
+    if (text.empty())
+        return;
+    m_text += m_hasMembers.back() ? ",\n" : "\n";
+    m_hasMembers.back() = true;
+    m_text += text;
+    handOverFullPiece();
+}
+
 void PrettyJsonWriter::beginObject() {
     m_text += '{';
     m_hasMembers.push_back(false);
@@ -139,6 +156,16 @@ std::string PrettyJsonWriter::take() {
     std::string text = std::move(m_text);
     m_text.clear();
     m_hasMembers.clear();
+    return text;
+}
+
+std::string PrettyJsonWriter::members() {
+    std::string text = std::move(m_text);
+    m_text.clear();
+    std::fill(m_hasMembers.begin(), m_hasMembers.end(), false);
+    // The line break before the first member is the one the receiving writer puts.
+    if (!text.empty())
+        text.erase(0, 1);
     return text;
 }
 

@@ -25,6 +25,9 @@ class PrettyJsonWriter {
     // Hands the text to `sink` in pieces of about `pieceSize` bytes as it is written, and the rest at
     // finish(), so that no more than a piece is held.
     explicit PrettyJsonWriter(ByteSink sink, std::size_t pieceSize = defaultPieceSize);
+    // Keeps the text of members written inside `depth` open objects, for another writer to lay into an
+    // object of that depth with encodedMembers(): what members() takes.
+    static PrettyJsonWriter inside(std::size_t depth);
 
     void beginObject();
     void endObject();
@@ -40,8 +43,14 @@ class PrettyJsonWriter {
     // A small value given as a tree, written at the current depth.
     void value(const json::Json& value);
 
+    // Members whose text a writer made inside() this depth gave, laid in as they are.
+    void encodedMembers(std::string_view text);
+
     // The text written so far; the writer is empty afterwards.
     std::string take();
+    // The members written by a writer made inside(), for encodedMembers(); the writer starts again at its
+    // depth.
+    std::string members();
     // Hands the sink what it has not been handed yet (a writer with a sink).
     void finish();
 

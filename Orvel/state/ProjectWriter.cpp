@@ -63,6 +63,9 @@ ProjectWriter::Made ProjectWriter::make(Write& write, const TranslatableApp& app
             if (const std::string_view table = SourceString::splitId(id).first; isSafePathComponent(table))
                 changedTables->emplace(table);
     }
+    // The file's text is kept for the writes that follow, or taken from the last; a project written once
+    // alone is encoded without it.
+    const bool textKept = write.update && (write.update->keep || !write.update->whole);
     m_copyWritten = false;
     try {
         const std::shared_ptr<const TranslationProject> project =
@@ -71,13 +74,16 @@ ProjectWriter::Made ProjectWriter::make(Write& write, const TranslatableApp& app
             write.update->written(project);
         if (!written)
             made.busy += saveBesideOverlay(*project, write.overlayStrings, app,
-                                           changedTables ? &*changedTables : nullptr);
+                                           changedTables ? &*changedTables : nullptr,
+                                           textKept ? &m_copyText : nullptr);
         m_copyWritten = write.update && write.update->keep && write.overlayStrings;
     } catch (const std::exception& error) {
         made.failure = error.what();
     }
-    if (write.update && !write.update->keep)
+    if (write.update && !write.update->keep) {
         m_copy.reset();
+        m_copyText.forget();
+    }
     // Kept only while a run's writes follow, all for the same strings.
     if (!write.update || !write.update->keep) {
         m_sources.reset();
@@ -88,14 +94,13 @@ ProjectWriter::Made ProjectWriter::make(Write& write, const TranslatableApp& app
     return made;
 }
 
-std::chrono::nanoseconds
-ProjectWriter::saveBesideOverlay(const TranslationProject& project,
-                                 const std::shared_ptr<const std::vector<SourceString>>& overlayStrings,
-                                 const TranslatableApp& app, const std::set<std::string>* changedTables) {
+std::chrono::nanoseconds ProjectWriter::saveBesideOverlay(
+    const TranslationProject& project, const std::shared_ptr<const std::vector<SourceString>>& overlayStrings,
+    const TranslatableApp& app, const std::set<std::string>* changedTables, ProjectText* kept) {
     // Until this publish is through, the files the last one left are no longer vouched for.
     const std::optional<OverlayWriter::TableFiles> published = std::exchange(m_published, std::nullopt);
     if (!overlayStrings) {
-        project.save(app);
+        project.save(app, kept);
         return {};
     }
     const OverlaySources& sources = sourcesFor(overlayStrings);
@@ -120,12 +125,12 @@ ProjectWriter::saveBesideOverlay(const TranslationProject& project,
         overlay = std::async(std::launch::async, stage);
     } catch (const std::system_error&) {
         // No thread to be had: one after the other.
-        project.save(app);
+        project.save(app, kept);
         staged = stage();
     }
     if (!staged) {
         try {
-            project.save(app);
+            project.save(app, kept);
         } catch (...) {
             // The staged tables are dropped unused once made, and the project file's failure is the one
             // told.
@@ -151,12 +156,14 @@ ProjectWriter::sourcesFor(const std::shared_ptr<const std::vector<SourceString>>
 std::shared_ptr<const TranslationProject> ProjectWriter::bringUpToDate(Update& update) {
     if (update.whole) {
         m_copy = std::move(update.whole);
+        m_copyText.forget();
         return m_copy;
     }
     if (!m_copy || m_copy->language != update.language)
         throw std::logic_error("The project to write is not in memory any more.");
     // Whatever stops half way leaves a copy nobody can vouch for: the next update hands it over whole.
     std::shared_ptr<TranslationProject> copy = std::exchange(m_copy, nullptr);
+    m_copyText.changed(update.changes, update.changes.recorded.has_value());
     if (update.changes.recorded) {
         copy->sourceText = std::move(update.changes.recorded->sourceText);
         copy->appVersion = std::move(update.changes.recorded->appVersion);
@@ -344,10 +351,11 @@ void ProjectWriter::dropCopyWhenIdle() {
     m_indexedStrings.reset();
     m_published.reset();
     runInBackground(m_receiver,
-                    [copy = std::exchange(m_copy, nullptr),
-                     sources = std::exchange(m_sources, nullptr)]() mutable -> std::function<void()> {
+                    [copy = std::exchange(m_copy, nullptr), sources = std::exchange(m_sources, nullptr),
+                     text = std::exchange(m_copyText, {})]() mutable -> std::function<void()> {
                         copy.reset();
                         sources.reset();
+                        text.forget();
                         FreedMemory::release();
                         return {};
                     });

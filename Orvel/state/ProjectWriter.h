@@ -8,7 +8,8 @@
 // project and however fast a run merges, its writes take at most half a core; the person's writes, a
 // drain and the end do not wait. A run's writes bring the writer's own copy of the project up to date
 // with what changed since the last one (Update), so that no write copies the whole project while the
-// run goes on. Main thread only, but for the writes themselves.
+// run goes on, and keep the copy's file text, so that each encodes only what changed. Main thread only,
+// but for the writes themselves.
 
 #include <QObject>
 #include <QTimer>
@@ -27,6 +28,7 @@
 #include "engine/apps/OverlaySources.h"
 #include "engine/apps/OverlayWriter.h"
 #include "engine/apps/ProjectDelta.h"
+#include "engine/apps/ProjectText.h"
 #include "engine/apps/TranslatableApp.h"
 #include "engine/apps/TranslationProject.h"
 
@@ -152,10 +154,12 @@ class ProjectWriter {
     // beside the file on a thread of their own and put in place once the file is saved; the processor time
     // the tables took there. With `changedTables`, the overlay of the last write is brought up to date
     // with them.
+    // `kept` is the text kept of the project's last save, for the writer's copy.
     std::chrono::nanoseconds
     saveBesideOverlay(const TranslationProject& project,
                       const std::shared_ptr<const std::vector<SourceString>>& overlayStrings,
-                      const TranslatableApp& app, const std::set<std::string>* changedTables);
+                      const TranslatableApp& app, const std::set<std::string>* changedTables,
+                      ProjectText* kept);
     // The writer's copy brought up to date by `update`.
     std::shared_ptr<const TranslationProject> bringUpToDate(Update& update);
     // `strings` indexed for the overlay, once for a run's writes.
@@ -184,6 +188,8 @@ class ProjectWriter {
     std::vector<Waiting> m_waiting;
     // The last state written by an update, changed only where the writes are made (one at a time).
     std::shared_ptr<TranslationProject> m_copy;
+    // The file text of m_copy as last saved, told what changed since; changed where the writes are made.
+    ProjectText m_copyText;
     // The strings of the last overlay a run's write made, indexed; changed where the writes are made too.
     std::shared_ptr<const std::vector<SourceString>> m_indexedStrings;
     std::shared_ptr<const OverlaySources> m_sources;

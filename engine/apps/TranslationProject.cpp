@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/apps/ProjectText.h"
+
 namespace orvel {
 namespace {
 
@@ -78,24 +80,33 @@ std::string TranslationProject::encoded() const {
     return writer.take();
 }
 
-void TranslationProject::encode(PrettyJsonWriter& writer) const {
+void TranslationProject::encode(PrettyJsonWriter& writer, ProjectText* kept) const {
     // The keys in the order the tree keeps them.
     writer.beginObject();
     writer.member("app", app);
     writer.memberIfPresent("appVersion", appVersion);
     writer.member("language", language);
     writer.key("retired");
-    writeTranslations(writer, retired);
+    if (kept)
+        kept->retired(writer, retired);
+    else
+        writeTranslations(writer, retired);
     if (sourceText) {
         writer.key("sourceText");
-        writer.textMap(*sourceText);
+        if (kept)
+            kept->recorded(writer, *sourceText);
+        else
+            writer.textMap(*sourceText);
     }
     writer.key("style");
     writer.value(style.toJson());
     writer.key("terms");
     writer.textMap(terms);
     writer.key("translations");
-    writeTranslations(writer, translations);
+    if (kept)
+        kept->translations(writer, translations);
+    else
+        writeTranslations(writer, translations);
     writer.endObject();
 }
 
@@ -113,7 +124,8 @@ void TranslationProject::recordTranslatedSource(const std::vector<SourceString>&
     const auto translated = [&](const std::string& id) {
         while (translation != translations.cend() && translation->first < id)
             ++translation;
-        return translation != translations.cend() && translation->first == id && !translation->second.isEmpty();
+        return translation != translations.cend() && translation->first == id &&
+               !translation->second.isEmpty();
     };
     std::optional<TextMap::const_iterator> before;
     if (sourceText)

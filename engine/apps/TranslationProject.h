@@ -16,6 +16,8 @@
 
 namespace orvel {
 
+class ProjectText;
+
 struct TranslationProject {
     // What a reading keeps of a file's values.
     enum class Kept {
@@ -49,8 +51,9 @@ struct TranslationProject {
     json::Json toJson() const;
     // The file's text: what OrvelProtocol::encode gives for toJson, written without building the tree.
     std::string encoded() const;
-    // The same text written into `writer`.
-    void encode(PrettyJsonWriter& writer) const;
+    // The same text written into `writer`; with `kept`, its entries are taken from the text kept of
+    // the last encoding, told what changed since.
+    void encode(PrettyJsonWriter& writer, ProjectText* kept = nullptr) const;
 
     // Records the English of every string to translate (the first of equal ids wins) and the app version
     // it belongs to, the base against which the next app update is compared.
@@ -76,7 +79,8 @@ struct TranslationProject {
     // cannot be read is moved there (keepUndecodableFile); a file still as this process last wrote it is
     // known to decode and is not read again. Throws UnsafeNameError for a language code that cannot name
     // a file, UnkeptFileError, and encoding or file errors; the previous file stays intact on failure.
-    void save(const TranslatableApp& app) const;
+    // With `kept`, encoded as encode() does with it.
+    void save(const TranslatableApp& app, ProjectText* kept = nullptr) const;
 };
 
 } // namespace orvel

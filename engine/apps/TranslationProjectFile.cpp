@@ -68,7 +68,7 @@ TranslationProject TranslationProject::load(const TranslatableApp& app, const st
     return OverlayWriter::read(app, language);
 }
 
-void TranslationProject::save(const TranslatableApp& app) const {
+void TranslationProject::save(const TranslatableApp& app, ProjectText* kept) const {
     requireSafeLanguageCode(language);
     const fs::path file = fileURL(app, language);
     // Opened once: an app that swaps the folder for a link meanwhile cannot redirect the write.
@@ -80,9 +80,9 @@ void TranslationProject::save(const TranslatableApp& app) const {
         keepUndecodableFile(folder, name,
                             [](const std::string& existing) { return decoded(existing).has_value(); });
     // Encoded straight into the temporary file: the text of a large project is never held whole.
-    folder.replaceFile(name, [this](const ByteSink& write) {
+    folder.replaceFile(name, [this, kept](const ByteSink& write) {
         PrettyJsonWriter writer(write);
-        encode(writer);
+        encode(writer, kept);
         writer.finish();
     });
     WrittenFiles::remember(file);

@@ -74,6 +74,17 @@ TEST(PrettyJsonWriter, WritesTheSharedEncodersBytes) {
         writeTree(writer, row.tree);
         const std::string whole = writer.take();
         EXPECT_EQ(whole, json::dump(row.tree, 2)) << row.what;
+        // The members encoded apart, each by a writer inside the object, and laid in: the same text.
+        PrettyJsonWriter laid;
+        laid.beginObject();
+        PrettyJsonWriter member = PrettyJsonWriter::inside(1);
+        for (const auto& [name, value] : row.tree.items()) {
+            member.key(name);
+            writeTree(member, value);
+            laid.encodedMembers(member.members());
+        }
+        laid.endObject();
+        EXPECT_EQ(laid.take(), whole) << row.what << ", its members laid in";
         // Handed over in pieces of any size, the text is the same, byte for byte.
         for (const std::size_t pieceSize : {std::size_t{1}, std::size_t{3}, std::size_t{17}}) {
             std::string pieced;

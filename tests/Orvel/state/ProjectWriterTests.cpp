@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Orvel/state/ProjectWriter.h"
+#include "core/FileIO.h"
 #include "core/OrvelPaths.h"
 #include "core/OrvelProtocol.h"
 #include "engine/apps/OverlayWriter.h"
@@ -439,6 +440,8 @@ TEST_F(ProjectWriterTest, AnEndThatFindsNothingUnwrittenWritesNoFileAndTellsOfTh
         bool runsWriteFails;
         bool projectWritten;
         bool overlayWritten;
+        // The end takes the translation out into the retired ones.
+        bool retires = false;
     };
     const Case cases[] = {
         {"nothing changed since the run's write", std::nullopt, false, true, false, false, false},
@@ -448,6 +451,8 @@ TEST_F(ProjectWriterTest, AnEndThatFindsNothingUnwrittenWritesNoFileAndTellsOfTh
         {"only the English recorded since", std::nullopt, true, true, false, true, false},
         {"the English recorded and a translation changed", "2", true, true, false, true, true},
         {"the English recorded, the overlay for other strings", std::nullopt, true, false, false, true, true},
+        {"the translation retired since, its table no longer published", std::nullopt, false, true, false,
+         true, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -462,6 +467,8 @@ TEST_F(ProjectWriterTest, AnEndThatFindsNothingUnwrittenWritesNoFileAndTellsOfTh
         StringTranslation translation = testing::translated("1");
         translation.source = "Open";
         project->translations.emplace(openID, translation);
+        // Recorded before, so that what the end records replaces it.
+        project->sourceText = std::map<std::string, std::string>{{openID, "Open before"}};
         ProjectWriter::Write run{nullptr, first};
         run.update = ProjectWriter::Update{"de", project, {}, std::nullopt, true};
         if (c.runsWriteFails) {
@@ -476,6 +483,10 @@ TEST_F(ProjectWriterTest, AnEndThatFindsNothingUnwrittenWritesNoFileAndTellsOfTh
         if (c.changed) {
             translation.text = c.changed;
             end.update->changes.translations.emplace(openID, translation);
+        }
+        if (c.retires) {
+            end.update->changes.translations.emplace(openID, std::nullopt);
+            end.update->changes.retired.emplace(openID, translation);
         }
         if (c.records)
             end.update->changes.recorded =
@@ -502,7 +513,9 @@ TEST_F(ProjectWriterTest, AnEndThatFindsNothingUnwrittenWritesNoFileAndTellsOfTh
         EXPECT_TRUE(done);
         EXPECT_EQ(failed, std::nullopt);
         ASSERT_TRUE(told);
-        EXPECT_EQ(storedText(*told), c.changed.value_or("1"));
+        EXPECT_EQ(storedText(*told), c.retires ? std::nullopt : std::optional(c.changed.value_or("1")));
+        // Only what changed since the run's write was encoded again, yet the file reads as a whole encoding.
+        EXPECT_EQ(FileIO::read(TranslationProject::fileURL(app, "de")), told->encoded());
     }
 }
 
