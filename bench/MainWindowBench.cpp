@@ -722,11 +722,11 @@ void BM_MainWindowTranslateChangesAgainstASlowModel(benchmark::State& state) {
         orvel::bench::settle();
         // Quit while the update goes, what is chosen still chosen: a run at 20,000 strings is over in about
         // six seconds.
-        const bool quit = quitDuringARun(state, shared, updated, std::chrono::seconds(3),
-                                         [chosen](ComposedWindow& again) {
-                                             choose(again, chosen);
-                                             again.workspace().updateTranslations();
-                                         });
+        const bool quit =
+            quitDuringARun(state, shared, updated, std::chrono::seconds(3), [chosen](ComposedWindow& again) {
+                choose(again, chosen);
+                again.workspace().updateTranslations();
+            });
         state.ResumeTiming();
         if (!quit)
             break;
