@@ -31,6 +31,7 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -579,6 +580,32 @@ struct SlowModelHome {
     const orvel::bench::GeneratedApp generated;
 };
 
+// Quit `into` a run that `start` begins in a new window over `project`: how long until the window has
+// stopped the run and written what it holds. False when the run had ended before.
+bool quitDuringARun(benchmark::State& state, WindowHome& shared, const orvel::TranslationProject& project,
+                    std::chrono::milliseconds into, const std::function<void(ComposedWindow&)>& start) {
+    project.save(shared.engine.app);
+    auto window = std::make_unique<ComposedWindow>(shared);
+    start(*window);
+    QElapsedTimer running;
+    running.start();
+    // The stall watch's ticks wake the loop while the run goes.
+    StallWatch ticks;
+    while (running.elapsed() < into.count())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    if (!window->workspace().translating()) {
+        state.SkipWithError("The run to quit during was not running.");
+        return false;
+    }
+    QElapsedTimer quitting;
+    quitting.start();
+    window->library.quit();
+    state.counters["quit ms"] = static_cast<double>(quitting.elapsed());
+    window.reset();
+    orvel::bench::settle();
+    return true;
+}
+
 // A whole "Translate" of the large app's untranslated strings from the composed window, against the slow
 // model answering each request after the first argument's milliseconds, the app as large as the second:
 // from the click to the run settled, key terms and the end's checks included. Then Quit during a second
@@ -611,26 +638,12 @@ void BM_MainWindowRunAgainstASlowModel(benchmark::State& state) {
         }
 
         state.PauseTiming();
-        generated.project.save(shared.engine.app);
-        window = std::make_unique<ComposedWindow>(shared);
-        window->workspace().translate(false);
-        QElapsedTimer running;
-        running.start();
-        // The stall watch's ticks wake the loop while the run goes.
-        StallWatch ticks;
-        while (running.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        if (!window->workspace().translating()) {
-            state.SkipWithError("The run to quit during was not running.");
-            break;
-        }
-        QElapsedTimer quitting;
-        quitting.start();
-        window->library.quit();
-        state.counters["quit ms"] = static_cast<double>(quitting.elapsed());
         window.reset();
-        orvel::bench::settle();
+        const bool quit = quitDuringARun(state, shared, generated.project, std::chrono::seconds(5),
+                                         [](ComposedWindow& again) { again.workspace().translate(false); });
         state.ResumeTiming();
+        if (!quit)
+            break;
     }
 }
 
@@ -658,10 +671,20 @@ orvel::TranslationProject updatedProject(const orvel::bench::GeneratedApp& gener
 // What the person has chosen in the table while Translate Changes goes.
 enum class Chosen { nothing, everyRow, everyChangedRow };
 
+void choose(ComposedWindow& window, Chosen chosen) {
+    if (chosen == Chosen::everyChangedRow)
+        window.workspace().setFilter(orvel::WorkspaceFilter::changed);
+    if (chosen != Chosen::nothing) {
+        window.window.findChild<orvel::StringsTable*>(QStringLiteral("stringsTable"))->selectAll();
+        orvel::bench::settle();
+    }
+}
+
 // "Translate Changes" from the composed window after an update of the large app that reworded one in 20
 // of its strings and added one in 113 (2,500 and 442 at 50,000: 2,942 to translate), against the slow
 // model, the app as large as the second argument, with what the fourth argument chooses in the table
-// (Chosen): from the click to the update settled, key terms and the end's checks included.
+// (Chosen): from the click to the update settled, key terms and the end's checks included. Then Quit
+// during a second update with the same rows chosen.
 void BM_MainWindowTranslateChangesAgainstASlowModel(benchmark::State& state) {
     if (measuredInAProcessOfItsOwn(state, runName("BM_MainWindowTranslateChangesAgainstASlowModel", state, 4)))
         return;
@@ -677,12 +700,7 @@ void BM_MainWindowTranslateChangesAgainstASlowModel(benchmark::State& state) {
         orvel::Workspace& workspace = window->workspace();
         const int changed = static_cast<int>(workspace.changes().toTranslate().size());
         const auto chosen = static_cast<Chosen>(state.range(3));
-        if (chosen == Chosen::everyChangedRow)
-            workspace.setFilter(orvel::WorkspaceFilter::changed);
-        if (chosen != Chosen::nothing) {
-            window->window.findChild<orvel::StringsTable*>(QStringLiteral("stringsTable"))->selectAll();
-            orvel::bench::settle();
-        }
+        choose(*window, chosen);
         model.requests.reset();
         state.ResumeTiming();
 
@@ -702,7 +720,16 @@ void BM_MainWindowTranslateChangesAgainstASlowModel(benchmark::State& state) {
         state.PauseTiming();
         window.reset();
         orvel::bench::settle();
+        // Quit while the update goes, what is chosen still chosen: a run at 20,000 strings is over in about
+        // six seconds.
+        const bool quit =
+            quitDuringARun(state, shared, updated, std::chrono::seconds(3), [chosen](ComposedWindow& again) {
+                choose(again, chosen);
+                again.workspace().updateTranslations();
+            });
         state.ResumeTiming();
+        if (!quit)
+            break;
     }
 }
 
