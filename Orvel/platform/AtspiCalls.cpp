@@ -51,6 +51,15 @@ bool processGone(AtspiExchange& exchange, AtspiAccessible* accessible) {
 
 } // namespace
 
+bool busAnswers(AtspiExchange& exchange, DBusConnection* bus) {
+    if (!bus || !dbus_connection_get_is_connected(bus))
+        return false;
+    const DBusMessagePtr reply = askOne(
+        exchange, {bus, DBusMessagePtr(dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS,
+                                                                    DBUS_INTERFACE_DBUS, "GetId"))});
+    return reply && dbus_message_get_type(reply.get()) == DBUS_MESSAGE_TYPE_METHOD_RETURN;
+}
+
 void setTimeout(int milliseconds) {
     callTimeout = milliseconds;
     atspi_set_timeout(milliseconds, -1);

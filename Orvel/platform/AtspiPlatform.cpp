@@ -1,6 +1,7 @@
 #include "Orvel/platform/AtspiPlatform.h"
 
 #include "Orvel/platform/AccessibilityStatus.h"
+#include "Orvel/platform/AtspiCalls.h"
 #include "Orvel/platform/AtspiElement.h"
 
 namespace orvel {
@@ -29,6 +30,14 @@ bool AtspiPlatform::isTrusted() const {
 
 void AtspiPlatform::requestTrust() const {
     m_status->enable();
+}
+
+bool AtspiPlatform::busReachable() const {
+    std::lock_guard guard(atspiLock());
+    if (!atspiReady())
+        return false;
+    AtspiExchange exchange(AtspiCalls::timeoutMs());
+    return AtspiCalls::busAnswers(exchange, atspi_get_a11y_bus());
 }
 
 AXElementRef AtspiPlatform::application(pid_t pid) const {

@@ -29,6 +29,8 @@ class AtspiPlatform : public AXPlatform {
     // The application element of the process as the accessibility bus lists it; null when the bus cannot
     // be reached or the process publishes no tree.
     AXElementRef application(pid_t pid) const override;
+    // Asks the accessibility bus itself, waiting at most callTimeout.
+    bool busReachable() const override;
 
   private:
     std::unique_ptr<AccessibilityStatus> m_status;

@@ -17,6 +17,8 @@ class AXPlatform {
     virtual void requestTrust() const = 0;
     // A fresh application element of the process on every call; null when there is none.
     virtual AXElementRef application(pid_t pid) const = 0;
+    // Whether the accessibility bus can be reached at all: without it no process has an element.
+    virtual bool busReachable() const { return true; }
 };
 
 } // namespace orvel

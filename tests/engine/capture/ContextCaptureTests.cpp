@@ -151,8 +151,10 @@ void changesAt(Scenario& s, const std::string& screen, std::function<void(Scenar
     };
 }
 
+// As the copy read receives it: meant for that copy alone.
 std::string command(const std::string& name, const std::string& extra = "") {
-    return R"({"command":")" + name + "\"" + extra + "}";
+    return json::parse(R"({"command":")" + name + "\"" + extra + R"(,"pid":)" + std::to_string(firstPid) + "}")
+        .dump();
 }
 
 TEST(ContextCaptureTests, FailuresStopTheRunWithTheirMessage) {
@@ -371,6 +373,16 @@ TEST(ContextCaptureTests, ARunThatReadNoWindowSaysWhy) {
          [](Scenario& s) { s.m_accessibility.applications.clear(); },
          CaptureError::Kind::noAccessibilityTree,
          noTree},
+        {"the accessibility bus cannot be reached",
+         true,
+         {},
+         {},
+         [](Scenario& s) {
+             s.m_accessibility.applications.clear();
+             s.m_accessibility.reachable = false;
+         },
+         CaptureError::Kind::notTrusted,
+         "Accessibility access is off for this translator"},
         {"the app quit after answering the probe",
          true,
          {},
@@ -457,7 +469,8 @@ TEST(ContextCaptureTests, AnAppThatQuitsDuringTheRunIsNoticedAtOnce) {
          {{"More", Shortfall::appQuit}},
          {"Open", "Save"}},
     };
-    const std::chrono::milliseconds soon = ContextCapture::processWatchInterval * 3;
+    // Noticed within about a second, and told a quit once no copy came back in its place.
+    const std::chrono::milliseconds soon = ContextCapture::processWatchInterval * 3 + ContextCapture::restartWait;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Scenario scenario;
@@ -580,6 +593,32 @@ TEST(ContextCaptureTests, ScreensReadOnlyInPartAreNamed) {
                   s.m_accessibility.applications.clear();
               }),
          {{"Preferences", Shortfall::appRestarted}, {"More", Shortfall::appRestarted}}},
+        {"the app comes back under a new process id a moment after its end",
+         from("prefs",
+              [](Scenario& s) {
+                  s.m_platform.running.clear();
+                  s.m_accessibility.applications.clear();
+                  s.m_clock.onPause = [&s, publish = s.m_clock.onPause, back = s.m_clock.now() + 1s] {
+                      publish();
+                      if (s.m_clock.now() >= back && s.m_platform.running.empty()) {
+                          s.m_platform.running = {s.m_app.bundleURL};
+                          s.m_platform.firstProcessID = firstPid + 1;
+                      }
+                  };
+              }),
+         {{"Preferences", Shortfall::appRestarted}, {"More", Shortfall::appRestarted}}},
+        {"the app is killed while a screen's read waits for it, its process ending a moment later",
+         from("prefs",
+              [](Scenario& s) {
+                  s.m_accessibility.applications[firstPid].cutRead = true;
+                  s.m_clock.onPause = [&s, publish = s.m_clock.onPause,
+                                       reads = s.m_accessibility.created.size()] {
+                      publish();
+                      if (s.m_accessibility.created.size() > reads)
+                          s.m_platform.running.clear();
+                  };
+              }),
+         {{"Preferences", Shortfall::appQuit}, {"More", Shortfall::appQuit}}},
         {"the app lists its windows no more",
          from("prefs", [](Scenario& s) { s.showWindows(firstPid, {}); }),
          {{"Preferences", Shortfall::noWindow}}},
@@ -641,6 +680,9 @@ TEST(ContextCaptureTests, TheFinalStateGivesMarkersSeenAndTheProjectLanguage) {
         std::string shown;
         Texts foundKeys;
         std::vector<Texts> seen;
+        // A second copy runs, answering with its own markers; whether it leaves commands meant for
+        // another copy alone (one that does not answers only the first command of each kind).
+        std::optional<bool> otherFollowsPid = std::nullopt;
     };
     AppState hello;
     hello.markers = {{"7", {"Main", "Print"}}};
@@ -666,6 +708,14 @@ TEST(ContextCaptureTests, TheFinalStateGivesMarkersSeenAndTheProjectLanguage) {
          "Ouvrir",
          {},
          {{"Main", "From probe"}}},
+        {"another copy runs beside it", hello, std::nullopt, markedText, {"Print"}, {{"Main", "From hello"}}, true},
+        {"another copy's first answers replace the copy read's",
+         hello,
+         std::nullopt,
+         markedText,
+         {"Print"},
+         {{"Main", "From hello"}},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -680,6 +730,26 @@ TEST(ContextCaptureTests, TheFinalStateGivesMarkersSeenAndTheProjectLanguage) {
         scenario.probeAnswer->seen = {{"Main", "From probe"}};
         scenario.probeAnswer->language = c.probeLanguage;
         scenario.showWindows(firstPid, {window("Main", {text(c.shown)})});
+        std::optional<testing::FakeCompanion> other;
+        std::set<std::string> otherAnswered;
+        if (c.otherFollowsPid) {
+            scenario.m_platform.running.push_back(scenario.m_app.bundleURL);
+            scenario.m_companion->processIdentifier = firstPid;
+            other.emplace(scenario.m_bus, scenario.m_clock, AppLink{scenario.m_app, scenario.m_services});
+            if (*c.otherFollowsPid)
+                other->processIdentifier = firstPid + 1;
+            other->answer = [&](const Notification& command) -> std::optional<AppState> {
+                const std::string name = command.userInfo.value("command", "");
+                if (!*c.otherFollowsPid && !otherAnswered.insert(name).second)
+                    return std::nullopt;
+                AppState state;
+                state.pid = firstPid + 1;
+                state.probe = command.userInfo.value("on", false);
+                state.markers = {{"7", {"Main", "Open"}}};
+                state.seen = {{"Main", "From the other copy"}};
+                return state;
+            };
+        }
 
         const ContextCapture::Result result = scenario.capture();
         Texts found;
