@@ -51,13 +51,16 @@ bool processGone(AtspiExchange& exchange, AtspiAccessible* accessible) {
 
 } // namespace
 
-bool busAnswers(AtspiExchange& exchange, DBusConnection* bus) {
+std::optional<std::string> busId(AtspiExchange& exchange, DBusConnection* bus) {
     if (!bus || !dbus_connection_get_is_connected(bus))
-        return false;
+        return std::nullopt;
     const DBusMessagePtr reply = askOne(
         exchange, {bus, DBusMessagePtr(dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS,
                                                                     DBUS_INTERFACE_DBUS, "GetId"))});
-    return reply && dbus_message_get_type(reply.get()) == DBUS_MESSAGE_TYPE_METHOD_RETURN;
+    DBusMessageIter iter;
+    if (!AtspiMessages::firstArgument(reply.get(), false, iter))
+        return std::nullopt;
+    return AtspiMessages::text(iter);
 }
 
 void setTimeout(int milliseconds) {

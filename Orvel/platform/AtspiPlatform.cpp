@@ -19,6 +19,12 @@ bool atspiReady() {
     return ready;
 }
 
+// The id of the accessibility bus libatspi is connected to now; nothing when it does not answer.
+std::optional<std::string> currentBus() {
+    AtspiExchange exchange(AtspiCalls::timeoutMs());
+    return AtspiCalls::busId(exchange, atspi_get_a11y_bus());
+}
+
 } // namespace
 
 AtspiPlatform::AtspiPlatform(QDBusConnection sessionBus)
@@ -32,18 +38,20 @@ void AtspiPlatform::requestTrust() const {
     m_status->enable();
 }
 
-bool AtspiPlatform::busReachable() const {
+AXBus AtspiPlatform::bus() const {
     std::lock_guard guard(atspiLock());
-    if (!atspiReady())
-        return false;
-    AtspiExchange exchange(AtspiCalls::timeoutMs());
-    return AtspiCalls::busAnswers(exchange, atspi_get_a11y_bus());
+    const std::optional<std::string> id = atspiReady() ? currentBus() : std::nullopt;
+    if (!id)
+        return AXBus::unreachable;
+    return m_firstBus && *m_firstBus != *id ? AXBus::startedAgain : AXBus::reached;
 }
 
 AXElementRef AtspiPlatform::application(pid_t pid) const {
     std::lock_guard guard(atspiLock());
     if (!atspiReady())
         return nullptr;
+    if (!m_firstBus)
+        m_firstBus = currentBus();
     AtspiAccessible* desktop = atspi_get_desktop(0);
     if (!desktop)
         return nullptr;

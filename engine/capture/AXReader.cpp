@@ -94,7 +94,7 @@ void reportMissing(const AXPlatform& platform, ReadOutcome* outcome) {
     if (!outcome)
         return;
     outcome->appMissing = true;
-    outcome->busUnreachable = !platform.busReachable();
+    outcome->bus = platform.bus();
 }
 
 } // namespace

@@ -167,8 +167,8 @@ struct Reading {
     std::optional<Shortfall> menuBarShortfall;
     // Whether any read found the app on the accessibility bus, and any listed a window.
     bool foundOnBus = false;
-    // Whether a read found no accessibility bus to ask at all.
-    bool busUnreachable = false;
+    // How the accessibility bus stood when a read did not find the app on it.
+    AXBus bus = AXBus::reached;
     bool hadWindows = false;
     // Why reads came back short, for a run that read nothing at all.
     bool anySlow = false;
@@ -184,7 +184,8 @@ std::optional<Shortfall> shortfall(const AXReader::ReadOutcome& outcome, bool li
     const bool windowsGone = listedNoWindow && reading.hadWindows;
     if (!outcome.appMissing)
         reading.foundOnBus = true;
-    reading.busUnreachable = reading.busUnreachable || outcome.busUnreachable;
+    if (outcome.bus != AXBus::reached)
+        reading.bus = outcome.bus;
     if (!outcome.cutFrom && !windowsGone)
         return std::nullopt;
     // A process killed under load may still be listed a moment after its reads stopped being answered,
@@ -280,11 +281,18 @@ void visitScreen(const AppState::Screen& screen, const AppLink& link, pid_t pid,
 CaptureError unreadableApp(ProcessWatch& watch, const Reading& reading) {
     if (watch.endedNow())
         return watch.error();
-    // Without a bus to ask, this translator reads no app at all.
-    if (!reading.foundOnBus && reading.busUnreachable)
-        return CaptureError::notTrusted();
-    if (!reading.foundOnBus)
+    if (!reading.foundOnBus) {
+        switch (reading.bus) {
+        case AXBus::unreachable:
+            // Without a bus to ask, this translator reads no app at all.
+            return CaptureError::notTrusted();
+        case AXBus::startedAgain:
+            return CaptureError::connectionLost();
+        case AXBus::reached:
+            break;
+        }
         return CaptureError::noAccessibilityTree();
+    }
     if (reading.anySlow)
         return CaptureError::stoppedAnswering();
     if (reading.anyLost)

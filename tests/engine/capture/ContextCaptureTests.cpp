@@ -379,10 +379,21 @@ TEST(ContextCaptureTests, ARunThatReadNoWindowSaysWhy) {
          {},
          [](Scenario& s) {
              s.m_accessibility.applications.clear();
-             s.m_accessibility.reachable = false;
+             s.m_accessibility.busState = AXBus::unreachable;
          },
          CaptureError::Kind::notTrusted,
          "Accessibility access is off for this translator"},
+        {"the accessibility bus was started again since the app joined it",
+         true,
+         {},
+         {},
+         [](Scenario& s) {
+             s.m_accessibility.applications.clear();
+             s.m_accessibility.busState = AXBus::startedAgain;
+         },
+         CaptureError::Kind::connectionLost,
+         "The app's accessibility connection went away during the capture. Quit the app, open it again, "
+         "then capture again."},
         {"the app quit after answering the probe",
          true,
          {},
