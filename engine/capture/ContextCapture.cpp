@@ -322,8 +322,8 @@ Result capture(const TranslatableApp& app, bool visitScreens, const Progress& pr
 
     report(progress, "Turning on markers");
     auto probeAnswer = askCopy(
-        link, pid, Command::probe, {{"on", true}}, probeTimeout, [](const AppState& state) { return state.probe; },
-        watch);
+        link, pid, Command::probe, {{"on", true}}, probeTimeout,
+        [](const AppState& state) { return state.probe; }, watch);
     Reading reading;
     std::optional<AXNode> menuBar;
     bool quit = false;

@@ -89,13 +89,14 @@ struct Services {
 // Called on the capture's thread with "Turning on markers", then "Opening " and each screen's title.
 using Progress = std::function<void(const std::string&)>;
 
-// Throws CaptureError when accessibility is off (or its bus cannot be reached), the app does not run (or runs from a bundle that is not
-// translatable), it does not turn its markers on in time, or not one of its windows could be read (it
-// quit or restarted, is not on the accessibility bus or left it, shows no window, or stopped answering).
-// An app that quits is noticed within about a second, in any wait of the run, and at once by a read that
-// finds it gone. A stop request ends the run with CancellationError in the pauses after "refresh" and
-// "show", and before any further command. Once the markers were asked for, every way out asks the app to
-// turn them off again, and a stopped run sends nothing else.
+// Throws CaptureError when accessibility is off or its bus cannot be reached, the app does not run (or
+// runs from a bundle that is not translatable), it does not turn its markers on in time, or not one of its
+// windows could be read (it quit or restarted, is not on the accessibility bus or left it, shows no window,
+// or stopped answering). An app that quits is noticed within about a second, in any wait of the run, and at
+// once by a read that finds it gone; it counts as quit once no new copy has appeared within restartWait. A
+// stop request ends the run with CancellationError in the pauses after "refresh" and "show", and before any
+// further command. Once the markers were asked for, every way out asks the app to turn them off again, and
+// a stopped run sends nothing else. Every command goes to the copy read alone, and only its states count.
 Result capture(const TranslatableApp& app, bool visitScreens, const Progress& progress,
                const Services& services, std::stop_token stop);
 

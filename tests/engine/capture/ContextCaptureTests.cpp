@@ -153,7 +153,8 @@ void changesAt(Scenario& s, const std::string& screen, std::function<void(Scenar
 
 // As the copy read receives it: meant for that copy alone.
 std::string command(const std::string& name, const std::string& extra = "") {
-    return json::parse(R"({"command":")" + name + "\"" + extra + R"(,"pid":)" + std::to_string(firstPid) + "}")
+    return json::parse(R"({"command":")" + name + "\"" + extra + R"(,"pid":)" + std::to_string(firstPid) +
+                       "}")
         .dump();
 }
 
@@ -316,7 +317,16 @@ TEST(ContextCaptureTests, ARunThatReadNoWindowSaysWhy) {
     const std::string noWindow =
         "The app answered, but it shows no window to accessibility. Open one of its windows, then capture "
         "again.";
+    const std::string lost = "The app's accessibility connection went away during the capture. Quit the "
+                             "app, open it again, then capture again.";
     const auto nothing = [](Scenario&) {};
+    // The app is on no bus this process reaches, and the bus stands as `bus` says.
+    const auto noBus = [](AXBus bus) {
+        return [bus](Scenario& s) {
+            s.m_accessibility.applications.clear();
+            s.m_accessibility.busState = bus;
+        };
+    };
     const std::vector<Case> cases{
         {"no window anywhere", true, {}, {}, nothing, CaptureError::Kind::noWindow, noWindow},
         {"windows without elements on every screen",
@@ -342,8 +352,7 @@ TEST(ContextCaptureTests, ARunThatReadNoWindowSaysWhy) {
              changesAt(s, "show", [](Scenario& t) { t.m_accessibility.applications.clear(); });
          },
          CaptureError::Kind::connectionLost,
-         "The app's accessibility connection went away during the capture. Quit the app, open it again, "
-         "then capture again."},
+         lost},
         {"the app restarted after answering the probe",
          true,
          {},
@@ -377,23 +386,16 @@ TEST(ContextCaptureTests, ARunThatReadNoWindowSaysWhy) {
          true,
          {},
          {},
-         [](Scenario& s) {
-             s.m_accessibility.applications.clear();
-             s.m_accessibility.busState = AXBus::unreachable;
-         },
+         noBus(AXBus::unreachable),
          CaptureError::Kind::notTrusted,
          "Accessibility access is off for this translator"},
         {"the accessibility bus was started again since the app joined it",
          true,
          {},
          {},
-         [](Scenario& s) {
-             s.m_accessibility.applications.clear();
-             s.m_accessibility.busState = AXBus::startedAgain;
-         },
+         noBus(AXBus::startedAgain),
          CaptureError::Kind::connectionLost,
-         "The app's accessibility connection went away during the capture. Quit the app, open it again, "
-         "then capture again."},
+         lost},
         {"the app quit after answering the probe",
          true,
          {},
@@ -481,7 +483,8 @@ TEST(ContextCaptureTests, AnAppThatQuitsDuringTheRunIsNoticedAtOnce) {
          {"Open", "Save"}},
     };
     // Noticed within about a second, and told a quit once no copy came back in its place.
-    const std::chrono::milliseconds soon = ContextCapture::processWatchInterval * 3 + ContextCapture::restartWait;
+    const std::chrono::milliseconds soon =
+        ContextCapture::processWatchInterval * 3 + ContextCapture::restartWait;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Scenario scenario;
@@ -719,7 +722,13 @@ TEST(ContextCaptureTests, TheFinalStateGivesMarkersSeenAndTheProjectLanguage) {
          "Ouvrir",
          {},
          {{"Main", "From probe"}}},
-        {"another copy runs beside it", hello, std::nullopt, markedText, {"Print"}, {{"Main", "From hello"}}, true},
+        {"another copy runs beside it",
+         hello,
+         std::nullopt,
+         markedText,
+         {"Print"},
+         {{"Main", "From hello"}},
+         true},
         {"another copy's first answers replace the copy read's",
          hello,
          std::nullopt,
@@ -757,7 +766,6 @@ TEST(ContextCaptureTests, TheFinalStateGivesMarkersSeenAndTheProjectLanguage) {
                 state.pid = firstPid + 1;
                 state.probe = command.userInfo.value("on", false);
                 state.markers = {{"7", {"Main", "Open"}}};
-                state.seen = {{"Main", "From the other copy"}};
                 return state;
             };
         }
