@@ -113,20 +113,21 @@ AppLink::Entries forCopy(pid_t pid, AppLink::Entries entries) {
 // Asks the copy read and waits for its answer. Every copy answers into the one state file, so only a
 // state that names the copy read (or no process at all) is its answer. A copy that follows the command's
 // "pid" leaves it alone when it is meant for another; one that does not may replace the answer before it
-// is read, and each of its answers asks the copy read again, at most answerAsks times in all.
+// is read, and each look that finds another copy's answer asks the copy read again, at most answerAsks
+// times in all.
 std::optional<AppState> askCopy(const AppLink& link, pid_t pid, Command command, AppLink::Entries entries,
                                 std::chrono::milliseconds timeout, const AppLink::Acceptance& accept,
-                                ProcessWatch& watch) {
+                                ProcessWatch& watch, bool* othersAnswered = nullptr) {
     entries = forCopy(pid, std::move(entries));
     const Date sentAt = link.services.clock.now();
     link.send(command, entries);
     int asks = 1;
-    std::optional<std::pair<std::int32_t, Date>> otherAnswer;
     auto ours = [&](const AppState& state) {
         if (state.pid == 0 || state.pid == pid)
             return accept(state);
-        if (otherAnswer != std::pair(state.pid, state.updated) && asks < answerAsks) {
-            otherAnswer.emplace(state.pid, state.updated);
+        if (othersAnswered)
+            *othersAnswered = true;
+        if (asks < answerAsks) {
             ++asks;
             link.send(command, entries);
         }
@@ -321,15 +322,18 @@ Result capture(const TranslatableApp& app, bool visitScreens, const Progress& pr
     ProcessWatch watch(link, pid);
 
     report(progress, "Turning on markers");
+    bool othersAnswered = false;
     auto probeAnswer = askCopy(
         link, pid, Command::probe, {{"on", true}}, probeTimeout,
-        [](const AppState& state) { return state.probe; }, watch);
+        [](const AppState& state) { return state.probe; }, watch, &othersAnswered);
     Reading reading;
     std::optional<AXNode> menuBar;
     bool quit = false;
     try {
+        if (!probeAnswer && watch.endedNow())
+            throw watch.error();
         if (!probeAnswer)
-            throw watch.endedNow() ? watch.error() : CaptureError::noAnswer();
+            throw othersAnswered ? CaptureError::otherCopyAnswered() : CaptureError::noAnswer();
         link.send(Command::refresh, forCopy(pid, {}));
         pauseWhileRunning(settlePause, services, watch, stop);
 

@@ -113,6 +113,25 @@ class Scenario {
         return out;
     }
 
+    // A second copy that answers after the copy read, with markers of its own; whether it leaves commands
+    // meant for another copy alone, and whether it answers each kind of command only once.
+    void runOtherCopy(bool followsPid, bool answersOnce) {
+        m_platform.running.push_back(m_app.bundleURL);
+        m_companion->processIdentifier = firstPid;
+        m_other.emplace(m_bus, m_clock, AppLink{m_app, m_services});
+        if (followsPid)
+            m_other->processIdentifier = firstPid + 1;
+        m_other->answer = [this, answersOnce](const Notification& command) -> std::optional<AppState> {
+            if (answersOnce && !m_otherAnswered.insert(command.userInfo.value("command", "")).second)
+                return std::nullopt;
+            AppState state;
+            state.pid = firstPid + 1;
+            state.probe = command.userInfo.value("on", false);
+            state.markers = {{"7", {"Main", "Open"}}};
+            return state;
+        };
+    }
+
     Texts commands() const {
         Texts out;
         for (const Notification& command : m_companion->received)
@@ -129,6 +148,8 @@ class Scenario {
         .bus = m_bus, .platform = m_platform, .clock = m_clock, .defaultsFolder = std::nullopt};
     TranslatableApp m_app;
     std::optional<testing::FakeCompanion> m_companion;
+    std::optional<testing::FakeCompanion> m_other;
+    std::set<std::string> m_otherAnswered;
 
     std::optional<AppState> probeAnswer = AppState{};
     std::optional<AppState> helloAnswer;
@@ -194,6 +215,13 @@ TEST(ContextCaptureTests, FailuresStopTheRunWithTheirMessage) {
          CaptureError::Kind::noAnswer,
          "The app did not answer. It may not use OrvelKit, or it is an older version.",
          {command("probe", R"(,"on":true)"), command("probe", R"(,"on":false)")}},
+        {"another copy's answers replace every answer of the copy read",
+         [](Scenario& s) { s.runOtherCopy(false, false); },
+         CaptureError::Kind::otherCopyAnswered,
+         "Another copy of the app answered in place of the one read. Quit the other copies, then capture "
+         "again.",
+         {command("probe", R"(,"on":true)"), command("probe", R"(,"on":true)"),
+          command("probe", R"(,"on":true)"), command("probe", R"(,"on":false)")}},
         {"a stale state with markers on is not an answer",
          [](Scenario& s) {
              AppState stale;
@@ -750,25 +778,8 @@ TEST(ContextCaptureTests, TheFinalStateGivesMarkersSeenAndTheProjectLanguage) {
         scenario.probeAnswer->seen = {{"Main", "From probe"}};
         scenario.probeAnswer->language = c.probeLanguage;
         scenario.showWindows(firstPid, {window("Main", {text(c.shown)})});
-        std::optional<testing::FakeCompanion> other;
-        std::set<std::string> otherAnswered;
-        if (c.otherFollowsPid) {
-            scenario.m_platform.running.push_back(scenario.m_app.bundleURL);
-            scenario.m_companion->processIdentifier = firstPid;
-            other.emplace(scenario.m_bus, scenario.m_clock, AppLink{scenario.m_app, scenario.m_services});
-            if (*c.otherFollowsPid)
-                other->processIdentifier = firstPid + 1;
-            other->answer = [&](const Notification& command) -> std::optional<AppState> {
-                const std::string name = command.userInfo.value("command", "");
-                if (!*c.otherFollowsPid && !otherAnswered.insert(name).second)
-                    return std::nullopt;
-                AppState state;
-                state.pid = firstPid + 1;
-                state.probe = command.userInfo.value("on", false);
-                state.markers = {{"7", {"Main", "Open"}}};
-                return state;
-            };
-        }
+        if (c.otherFollowsPid)
+            scenario.runOtherCopy(*c.otherFollowsPid, !*c.otherFollowsPid);
 
         const ContextCapture::Result result = scenario.capture();
         Texts found;
