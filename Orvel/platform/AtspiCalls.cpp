@@ -51,6 +51,18 @@ bool processGone(AtspiExchange& exchange, AtspiAccessible* accessible) {
 
 } // namespace
 
+std::optional<std::string> busId(AtspiExchange& exchange, DBusConnection* bus) {
+    if (!bus || !dbus_connection_get_is_connected(bus))
+        return std::nullopt;
+    const DBusMessagePtr reply =
+        askOne(exchange, {bus, DBusMessagePtr(dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS,
+                                                                           DBUS_INTERFACE_DBUS, "GetId"))});
+    DBusMessageIter iter;
+    if (!AtspiMessages::firstArgument(reply.get(), false, iter))
+        return std::nullopt;
+    return AtspiMessages::text(iter);
+}
+
 void setTimeout(int milliseconds) {
     callTimeout = milliseconds;
     atspi_set_timeout(milliseconds, -1);

@@ -47,6 +47,10 @@ std::vector<std::optional<std::string>> texts(AtspiExchange& exchange,
 // The current value of the element's value interface.
 std::optional<double> currentValue(AtspiExchange& exchange, AtspiAccessible* accessible);
 
+// The id of the bus on the connection, which each start of a bus makes anew; nothing when the connection is
+// lost or the bus does not answer.
+std::optional<std::string> busId(AtspiExchange& exchange, DBusConnection* bus);
+
 // At most `limit` children asked for one at a time through libatspi, which also finds the elements of
 // other applications. Nothing once the read was given up or its bound has passed; a call that runs into
 // the time-out, or finds the app gone, gives the read up.

@@ -1,6 +1,7 @@
 #include "Orvel/platform/AtspiPlatform.h"
 
 #include "Orvel/platform/AccessibilityStatus.h"
+#include "Orvel/platform/AtspiCalls.h"
 #include "Orvel/platform/AtspiElement.h"
 
 namespace orvel {
@@ -18,6 +19,12 @@ bool atspiReady() {
     return ready;
 }
 
+// The id of the accessibility bus libatspi is connected to now; nothing when it does not answer.
+std::optional<std::string> currentBus() {
+    AtspiExchange exchange(AtspiCalls::timeoutMs());
+    return AtspiCalls::busId(exchange, atspi_get_a11y_bus());
+}
+
 } // namespace
 
 AtspiPlatform::AtspiPlatform(QDBusConnection sessionBus)
@@ -31,10 +38,20 @@ void AtspiPlatform::requestTrust() const {
     m_status->enable();
 }
 
+AXBus AtspiPlatform::bus() const {
+    std::lock_guard guard(atspiLock());
+    const std::optional<std::string> id = atspiReady() ? currentBus() : std::nullopt;
+    if (!id)
+        return AXBus::unreachable;
+    return m_firstBus && *m_firstBus != *id ? AXBus::startedAgain : AXBus::reached;
+}
+
 AXElementRef AtspiPlatform::application(pid_t pid) const {
     std::lock_guard guard(atspiLock());
     if (!atspiReady())
         return nullptr;
+    if (!m_firstBus)
+        m_firstBus = currentBus();
     AtspiAccessible* desktop = atspi_get_desktop(0);
     if (!desktop)
         return nullptr;

@@ -7,6 +7,8 @@
 #include <QDBusConnection>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "Orvel/platform/AccessibilityStatus.h"
 #include "engine/capture/AXPlatform.h"
@@ -29,9 +31,14 @@ class AtspiPlatform : public AXPlatform {
     // The application element of the process as the accessibility bus lists it; null when the bus cannot
     // be reached or the process publishes no tree.
     AXElementRef application(pid_t pid) const override;
+    // Asks the accessibility bus itself, waiting at most callTimeout.
+    AXBus bus() const override;
 
   private:
     std::unique_ptr<AccessibilityStatus> m_status;
+    // The id of the accessibility bus this process first read on: libatspi connects to a new bus when the
+    // old one ends. Guarded by atspiLock().
+    mutable std::optional<std::string> m_firstBus;
 };
 
 } // namespace orvel

@@ -3,6 +3,7 @@
 // SystemEngine, and tests script the answers (strings, published states, runs, updates, captures)
 // without target apps, models or network. Every call is safe from any thread.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -68,9 +69,9 @@ class EngineFacade {
                                            const ContextCapture::Progress& progress,
                                            const std::stop_token& stop) const = 0;
     virtual bool setLanguage(const TranslatableApp& app, const std::optional<std::string>& code) const = 0;
-    // Asks every running copy of the app to publish its state ("hello"); answers come as state
-    // notifications.
-    virtual void askState(const TranslatableApp& app) const = 0;
+    // Asks the running copy of the app with process id `pid` to publish its state ("hello"); the answer
+    // comes as a state notification.
+    virtual void askState(const TranslatableApp& app, std::int32_t pid) const = 0;
 };
 
 } // namespace orvel

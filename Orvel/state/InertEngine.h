@@ -33,7 +33,7 @@ class InertEngine : public EngineFacade {
     bool setLanguage(const TranslatableApp&, const std::optional<std::string>&) const override {
         return false;
     }
-    void askState(const TranslatableApp&) const override {}
+    void askState(const TranslatableApp&, std::int32_t) const override {}
 
     std::vector<SourceString> strings;
 };

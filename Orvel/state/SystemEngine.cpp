@@ -55,8 +55,8 @@ bool SystemEngine::setLanguage(const TranslatableApp& app, const std::optional<s
     return AppLink{app, m_live}.setLanguage(code);
 }
 
-void SystemEngine::askState(const TranslatableApp& app) const {
-    AppLink{app, m_live}.send(OrvelProtocol::Command::hello);
+void SystemEngine::askState(const TranslatableApp& app, std::int32_t pid) const {
+    AppLink{app, m_live}.send(OrvelProtocol::Command::hello, {{"pid", pid}});
 }
 
 } // namespace orvel

@@ -27,7 +27,7 @@ class SystemEngine : public EngineFacade {
                                    const ContextCapture::Progress& progress,
                                    const std::stop_token& stop) const override;
     bool setLanguage(const TranslatableApp& app, const std::optional<std::string>& code) const override;
-    void askState(const TranslatableApp& app) const override;
+    void askState(const TranslatableApp& app, std::int32_t pid) const override;
 
   private:
     LiveServices m_live;

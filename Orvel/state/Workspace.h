@@ -108,6 +108,8 @@ class Workspace : public QObject {
     // A run's or an update's merged results are written at most this often, as the background updates
     // write theirs; a kill loses at most what landed since the last write began.
     static constexpr std::chrono::milliseconds mergedWritesEvery = UpdateWriter::mergedWritesEvery;
+    // A running copy is asked for its state at most this many times while it runs.
+    static constexpr int stateAsks = 3;
 
     // Opens the app: loads its context map, notes, published state, strings, languages and the starting
     // language's project off the main thread and takes them in one step, then chooses the starting
@@ -696,8 +698,12 @@ class Workspace : public QObject {
     // The language each running copy of the app showed in the state it published last (none: no choice),
     // by process id; 0 for a state that names no process, taken as a running copy's.
     std::map<std::int32_t, std::optional<std::string>> m_shownByCopy;
-    // The running copies asked for their state last, so that copies that never answer are asked once.
-    std::set<std::int32_t> m_askedCopies;
+    // How many times each running copy was asked for its state, so that copies that never answer are not
+    // asked again and again.
+    std::map<std::int32_t, int> m_asks;
+    // Which state (its writer and time) was read when copies were asked last: a state written since is an
+    // answer, and copies still unknown then may have answered too, under it.
+    std::optional<std::pair<std::int32_t, Date>> m_stateAtAsking;
 };
 
 } // namespace orvel

@@ -123,7 +123,8 @@ std::shared_ptr<Workspace::CaptureUnderWay> Workspace::takeCapture() {
 
 void Workspace::takeOver(const Workspace& moved, std::shared_ptr<CaptureUnderWay> capture) {
     m_shownByCopy = moved.m_shownByCopy;
-    m_askedCopies = moved.m_askedCopies;
+    m_asks = moved.m_asks;
+    m_stateAtAsking = moved.m_stateAtAsking;
     // The load reads the same stored choice; taking it now keeps the pill as it was while the load runs.
     if (!m_loaded && moved.m_language)
         selectLanguage(moved.m_language);
@@ -146,14 +147,27 @@ bool Workspace::updateRunning() {
     if (m_appState && runs(m_appState->pid))
         m_shownByCopy[m_appState->pid] = m_appState->language;
     // The state file holds what the copy that wrote it last shows: the others, whose states were
-    // overwritten before this workspace read them or since, are asked for theirs once the app's companion
-    // has spoken; copies that never answer are asked once.
-    const bool unaskedRuns = std::any_of(running.begin(), running.end(), [&](std::int32_t pid) {
-        return !m_shownByCopy.contains(pid) && !m_askedCopies.contains(pid);
-    });
-    if (m_appState && unaskedRuns) {
-        m_askedCopies = running;
-        m_services.engine.askState(m_app);
+    // overwritten before this workspace read them or since, are asked for theirs, each on its own, once
+    // the app's companion has spoken. Copies asked together answer into the one file, and only the last
+    // answer is sure to be read: once a state written since the asking is read, the copies still unknown
+    // are asked again, so that each round makes one more known. No copy is asked more than stateAsks
+    // times, and one that never answers is asked once.
+    std::erase_if(m_asks, [&](const auto& asked) { return !running.contains(asked.first); });
+    if (!m_appState)
+        return m_shownByCopy != before;
+    const std::pair<std::int32_t, Date> read{m_appState->pid, m_appState->updated};
+    const bool answered = m_stateAtAsking && *m_stateAtAsking != read;
+    std::vector<std::int32_t> ask;
+    for (const std::int32_t pid : running) {
+        const int asks = m_asks[pid];
+        if (!m_shownByCopy.contains(pid) && (asks == 0 || (answered && asks < stateAsks)))
+            ask.push_back(pid);
+    }
+    if (!ask.empty())
+        m_stateAtAsking = read;
+    for (const std::int32_t pid : ask) {
+        ++m_asks[pid];
+        m_services.engine.askState(m_app, pid);
     }
     return m_shownByCopy != before;
 }

@@ -8,6 +8,16 @@
 
 namespace orvel {
 
+// The accessibility bus as this process reaches it.
+enum class AXBus {
+    reached,
+    // It cannot be reached: no process has an element.
+    unreachable,
+    // It answers, but it is not the bus this process first read on: it was started again since, and the
+    // apps that were on the old one are on none until they start again themselves.
+    startedAgain,
+};
+
 class AXPlatform {
   public:
     virtual ~AXPlatform() = default;
@@ -17,6 +27,8 @@ class AXPlatform {
     virtual void requestTrust() const = 0;
     // A fresh application element of the process on every call; null when there is none.
     virtual AXElementRef application(pid_t pid) const = 0;
+    // Asked when application() gave no element, to tell a process that has none from a bus that lost it.
+    virtual AXBus bus() const { return AXBus::reached; }
 };
 
 } // namespace orvel

@@ -26,6 +26,12 @@ CaptureError CaptureError::noAnswer() {
                         "The app did not answer. It may not use OrvelKit, or it is an older version.");
 }
 
+CaptureError CaptureError::otherCopyAnswered() {
+    return CaptureError(Kind::otherCopyAnswered, {},
+                        "Another copy of the app answered in place of the one read. Quit the other copies, "
+                        "then capture again.");
+}
+
 CaptureError CaptureError::noAccessibilityTree() {
     return CaptureError(
         Kind::noAccessibilityTree, {},

@@ -13,6 +13,7 @@ class CaptureError : public std::exception {
         notTrusted,
         notRunning,
         noAnswer,
+        otherCopyAnswered,
         noAccessibilityTree,
         stoppedAnswering,
         restarted,
@@ -27,6 +28,9 @@ class CaptureError : public std::exception {
     static CaptureError notRunning();
     // The app did not turn its markers on in time: it has no companion, or an older one.
     static CaptureError noAnswer();
+    // Only other copies' answers to the markers' command could be read: each replaced the answer of the copy
+    // read.
+    static CaptureError otherCopyAnswered();
     // The app answered the probe, but it is not on the accessibility bus: it was started before
     // accessibility was turned on.
     static CaptureError noAccessibilityTree();

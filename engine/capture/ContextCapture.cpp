@@ -51,20 +51,27 @@ class ProcessWatch {
         const Date now = m_link.services.clock.now();
         if (!m_end && (!m_lastLook || now >= *m_lastLook + processWatchInterval))
             look();
-        return m_end.has_value();
+        return m_goneAt.has_value();
     }
 
     // A look now: the last one may be older than the app's end.
     bool endedNow() {
         if (!m_end)
             look();
-        return m_end.has_value();
+        return m_goneAt.has_value();
     }
 
-    // How the process ended, once it has.
-    Shortfall end() const { return m_end.value_or(Shortfall::appQuit); }
+    // How the process ended, once it has. A copy started again after the old one's end takes a moment to
+    // appear, so the end counts as a quit only once none has appeared within restartWait of it.
+    Shortfall end() {
+        while (m_goneAt && !m_end) {
+            m_link.services.clock.pause(AppLink::pollInterval);
+            look();
+        }
+        return m_end.value_or(Shortfall::appQuit);
+    }
 
-    CaptureError error() const {
+    CaptureError error() {
         return end() == Shortfall::appRestarted ? CaptureError::restarted() : CaptureError::notRunning();
     }
 
@@ -74,22 +81,60 @@ class ProcessWatch {
 
   private:
     void look() {
-        m_lastLook = m_link.services.clock.now();
+        const Date now = m_link.services.clock.now();
+        m_lastLook = now;
         const std::vector<RunningApplication> copies = m_link.runningCopies();
         auto runs = [&](const auto& holds) { return std::any_of(copies.begin(), copies.end(), holds); };
-        if (runs([&](const RunningApplication& copy) { return copy.processIdentifier == m_pid; }))
-            return;
-        const bool started =
-            runs([&](const RunningApplication& copy) { return !m_atStart.contains(copy.processIdentifier); });
-        m_end = started ? Shortfall::appRestarted : Shortfall::appQuit;
+        if (!m_goneAt) {
+            if (runs([&](const RunningApplication& copy) { return copy.processIdentifier == m_pid; }))
+                return;
+            m_goneAt = now;
+        }
+        if (runs([&](const RunningApplication& copy) { return !m_atStart.contains(copy.processIdentifier); }))
+            m_end = Shortfall::appRestarted;
+        else if (now >= *m_goneAt + restartWait)
+            m_end = Shortfall::appQuit;
     }
 
     const AppLink& m_link;
     pid_t m_pid;
     std::set<pid_t> m_atStart;
     std::optional<Date> m_lastLook;
+    std::optional<Date> m_goneAt;
     std::optional<Shortfall> m_end;
 };
+
+// The entries of a command meant for the copy read alone: a copy that follows "pid" leaves it to that one.
+AppLink::Entries forCopy(pid_t pid, AppLink::Entries entries) {
+    entries["pid"] = pid;
+    return entries;
+}
+
+// Asks the copy read and waits for its answer. Every copy answers into the one state file, so only a
+// state that names the copy read (or no process at all) is its answer. A copy that follows the command's
+// "pid" leaves it alone when it is meant for another; one that does not may replace the answer before it
+// is read, and each look that finds another copy's answer asks the copy read again, at most answerAsks
+// times in all.
+std::optional<AppState> askCopy(const AppLink& link, pid_t pid, Command command, AppLink::Entries entries,
+                                std::chrono::milliseconds timeout, const AppLink::Acceptance& accept,
+                                ProcessWatch& watch, bool* othersAnswered = nullptr) {
+    entries = forCopy(pid, std::move(entries));
+    const Date sentAt = link.services.clock.now();
+    link.send(command, entries);
+    int asks = 1;
+    auto ours = [&](const AppState& state) {
+        if (state.pid == 0 || state.pid == pid)
+            return accept(state);
+        if (othersAnswered)
+            *othersAnswered = true;
+        if (asks < answerAsks) {
+            ++asks;
+            link.send(command, entries);
+        }
+        return false;
+    };
+    return link.awaitState(sentAt, timeout, ours, watch.abandon());
+}
 
 // Thrown inside the run once the app's process has ended: what was read until then is kept.
 struct AppQuit {};
@@ -123,6 +168,8 @@ struct Reading {
     std::optional<Shortfall> menuBarShortfall;
     // Whether any read found the app on the accessibility bus, and any listed a window.
     bool foundOnBus = false;
+    // How the accessibility bus stood when a read did not find the app on it.
+    AXBus bus = AXBus::reached;
     bool hadWindows = false;
     // Why reads came back short, for a run that read nothing at all.
     bool anySlow = false;
@@ -138,20 +185,22 @@ std::optional<Shortfall> shortfall(const AXReader::ReadOutcome& outcome, bool li
     const bool windowsGone = listedNoWindow && reading.hadWindows;
     if (!outcome.appMissing)
         reading.foundOnBus = true;
+    if (outcome.bus != AXBus::reached)
+        reading.bus = outcome.bus;
     if (!outcome.cutFrom && !windowsGone)
         return std::nullopt;
-    std::optional<Shortfall> out;
-    if (watch.endedNow()) {
-        out = watch.end();
-    } else if (!outcome.appMissing && !outcome.appGone && !windowsGone) {
-        out = Shortfall::slow;
-    } else {
+    // A process killed under load may still be listed a moment after its reads stopped being answered,
+    // and an app that quits leaves the accessibility bus a moment before its process ends: a read cut
+    // while the process seems to run looks at it again after quitGrace before blaming anything else.
+    if (!watch.endedNow())
         services.live.clock.pause(quitGrace);
-        if (watch.endedNow())
-            out = watch.end();
-        else
-            out = outcome.appMissing || outcome.appGone ? Shortfall::connectionLost : Shortfall::noWindow;
-    }
+    std::optional<Shortfall> out;
+    if (watch.endedNow())
+        out = watch.end();
+    else if (!outcome.appMissing && !outcome.appGone && !windowsGone)
+        out = Shortfall::slow;
+    else
+        out = outcome.appMissing || outcome.appGone ? Shortfall::connectionLost : Shortfall::noWindow;
     reading.anySlow = reading.anySlow || out == Shortfall::slow;
     reading.anyLost = reading.anyLost || out == Shortfall::connectionLost;
     return out;
@@ -215,7 +264,7 @@ void visitScreen(const AppState::Screen& screen, const AppLink& link, pid_t pid,
     report(progress, "Opening " + screen.title);
     // A run stopped during the last read (a hung app holds it up to its time-out) opens nothing more.
     throwIfCancelled(stop);
-    link.send(Command::show, {{"screen", screen.id}});
+    link.send(Command::show, forCopy(pid, {{"screen", screen.id}}));
     pauseWhileRunning(screenPause, services, watch, stop);
     AXReader::WindowList windows = readWindows(pid, screen.title, services, watch, stop, reading);
     reading.screens.push_back(screen.title);
@@ -233,8 +282,18 @@ void visitScreen(const AppState::Screen& screen, const AppLink& link, pid_t pid,
 CaptureError unreadableApp(ProcessWatch& watch, const Reading& reading) {
     if (watch.endedNow())
         return watch.error();
-    if (!reading.foundOnBus)
+    if (!reading.foundOnBus) {
+        switch (reading.bus) {
+        case AXBus::unreachable:
+            // Without a bus to ask, this translator reads no app at all.
+            return CaptureError::notTrusted();
+        case AXBus::startedAgain:
+            return CaptureError::connectionLost();
+        case AXBus::reached:
+            break;
+        }
         return CaptureError::noAccessibilityTree();
+    }
     if (reading.anySlow)
         return CaptureError::stoppedAnswering();
     if (reading.anyLost)
@@ -263,16 +322,19 @@ Result capture(const TranslatableApp& app, bool visitScreens, const Progress& pr
     ProcessWatch watch(link, pid);
 
     report(progress, "Turning on markers");
-    auto probeAnswer = link.request(
-        Command::probe, {{"on", true}}, probeTimeout, [](const AppState& state) { return state.probe; },
-        watch.abandon());
+    bool othersAnswered = false;
+    auto probeAnswer = askCopy(
+        link, pid, Command::probe, {{"on", true}}, probeTimeout,
+        [](const AppState& state) { return state.probe; }, watch, &othersAnswered);
     Reading reading;
     std::optional<AXNode> menuBar;
     bool quit = false;
     try {
+        if (!probeAnswer && watch.endedNow())
+            throw watch.error();
         if (!probeAnswer)
-            throw watch.endedNow() ? watch.error() : CaptureError::noAnswer();
-        link.send(Command::refresh);
+            throw othersAnswered ? CaptureError::otherCopyAnswered() : CaptureError::noAnswer();
+        link.send(Command::refresh, forCopy(pid, {}));
         pauseWhileRunning(settlePause, services, watch, stop);
 
         AXReader::ReadOutcome menuOutcome;
@@ -302,21 +364,21 @@ Result capture(const TranslatableApp& app, bool visitScreens, const Progress& pr
     } catch (...) {
         // A slow app may still turn its markers on, and a stopped run must not leave them showing: the
         // app hears "off" whichever way the run ends, answered or not.
-        link.send(Command::probe, {{"on", false}});
+        link.send(Command::probe, forCopy(pid, {{"on", false}}));
         throw;
     }
 
     std::optional<AppState> finalState;
     if (quit) {
-        // Nobody is left to answer; a copy started meanwhile must not keep the markers.
-        link.send(Command::probe, {{"on", false}});
+        // Nobody is left to answer, but copies that do not follow "pid" turned their markers on as well.
+        link.send(Command::probe, forCopy(pid, {{"on", false}}));
     } else {
-        finalState = link.request(
-            Command::hello, {}, helloTimeout, [](const AppState&) { return true; }, watch.abandon());
+        finalState = askCopy(
+            link, pid, Command::hello, {}, helloTimeout, [](const AppState&) { return true; }, watch);
         // Whether the app confirms is of no consequence: the capture is complete either way.
-        link.request(
-            Command::probe, {{"on", false}}, probeOffTimeout,
-            [](const AppState& state) { return !state.probe; }, watch.abandon());
+        askCopy(
+            link, pid, Command::probe, {{"on", false}}, probeOffTimeout,
+            [](const AppState& state) { return !state.probe; }, watch);
     }
     if (!finalState)
         finalState = *probeAnswer;

@@ -30,6 +30,11 @@ inline constexpr std::chrono::milliseconds processWatchInterval{500};
 // An app that quits leaves the accessibility bus a moment before its process ends: a read that found it
 // gone looks at the process again after this time before it blames the app's connection.
 inline constexpr std::chrono::milliseconds quitGrace{300};
+// An app started again comes back under a new process a moment after the old one ended: its end counts
+// as a quit only once no new copy has appeared for this long.
+inline constexpr std::chrono::milliseconds restartWait{2000};
+// How many times in all one command asks the copy read while other copies' answers replace its own.
+inline constexpr int answerAsks = 3;
 inline constexpr int windowNodeLimit = 5000;
 inline constexpr int menuNodeLimit = 3000;
 
@@ -84,13 +89,14 @@ struct Services {
 // Called on the capture's thread with "Turning on markers", then "Opening " and each screen's title.
 using Progress = std::function<void(const std::string&)>;
 
-// Throws CaptureError when accessibility is off, the app does not run (or runs from a bundle that is not
-// translatable), it does not turn its markers on in time, or not one of its windows could be read (it
-// quit or restarted, is not on the accessibility bus or left it, shows no window, or stopped answering).
-// An app that quits is noticed within about a second, in any wait of the run, and at once by a read that
-// finds it gone. A stop request ends the run with CancellationError in the pauses after "refresh" and
-// "show", and before any further command. Once the markers were asked for, every way out asks the app to
-// turn them off again, and a stopped run sends nothing else.
+// Throws CaptureError when accessibility is off or its bus cannot be reached, the app does not run (or
+// runs from a bundle that is not translatable), it does not turn its markers on in time, or not one of its
+// windows could be read (it quit or restarted, is not on the accessibility bus or left it, shows no window,
+// or stopped answering). An app that quits is noticed within about a second, in any wait of the run, and at
+// once by a read that finds it gone; it counts as quit once no new copy has appeared within restartWait. A
+// stop request ends the run with CancellationError in the pauses after "refresh" and "show", and before any
+// further command. Once the markers were asked for, every way out asks the app to turn them off again, and
+// a stopped run sends nothing else. Every command goes to the copy read alone, and only its states count.
 Result capture(const TranslatableApp& app, bool visitScreens, const Progress& progress,
                const Services& services, std::stop_token stop);
 

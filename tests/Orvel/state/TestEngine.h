@@ -137,9 +137,9 @@ class TestEngine : public EngineFacade {
         languageSwitches.withLock([&](auto& switches) { switches.push_back(code); });
         return m_system.setLanguage(app, code);
     }
-    void askState(const TranslatableApp& app) const override {
+    void askState(const TranslatableApp& app, std::int32_t pid) const override {
         ++stateRequests;
-        m_system.askState(app);
+        m_system.askState(app, pid);
     }
 
     // Shared with the checks handed out, which may outlive the engine on a worker.

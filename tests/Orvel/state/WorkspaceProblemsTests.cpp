@@ -386,6 +386,8 @@ TEST_F(WorkspaceProblemsTest, LiveFollowsEveryRunningCopy) {
         Shown writer;
         // The states that come in after the writer quit.
         std::vector<Shown> answers;
+        // One per copy asked: the copies unknown at the first state, then those still unknown once
+        // another's answer was read.
         int asks;
         bool live;
         bool writerQuits = true;
@@ -402,7 +404,7 @@ TEST_F(WorkspaceProblemsTest, LiveFollowsEveryRunningCopy) {
          {{first, "de"}},
          {first + 2, "fr"},
          {{first + 1, "en"}},
-         1,
+         3,
          false},
         {"a copy in the chosen German stays",
          "de",
@@ -410,8 +412,17 @@ TEST_F(WorkspaceProblemsTest, LiveFollowsEveryRunningCopy) {
          {{first, "de"}},
          {first + 2, "fr"},
          {{first + 1, "en"}},
-         1,
+         3,
          true},
+        {"of two copies asked together, the one answered over is asked again",
+         "de",
+         3,
+         {},
+         {first + 2, "fr"},
+         {{first + 1, "en"}, {first, "de"}},
+         3,
+         true,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

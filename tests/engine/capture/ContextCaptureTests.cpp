@@ -113,6 +113,25 @@ class Scenario {
         return out;
     }
 
+    // A second copy that answers after the copy read, with markers of its own; whether it leaves commands
+    // meant for another copy alone, and whether it answers each kind of command only once.
+    void runOtherCopy(bool followsPid, bool answersOnce) {
+        m_platform.running.push_back(m_app.bundleURL);
+        m_companion->processIdentifier = firstPid;
+        m_other.emplace(m_bus, m_clock, AppLink{m_app, m_services});
+        if (followsPid)
+            m_other->processIdentifier = firstPid + 1;
+        m_other->answer = [this, answersOnce](const Notification& command) -> std::optional<AppState> {
+            if (answersOnce && !m_otherAnswered.insert(command.userInfo.value("command", "")).second)
+                return std::nullopt;
+            AppState state;
+            state.pid = firstPid + 1;
+            state.probe = command.userInfo.value("on", false);
+            state.markers = {{"7", {"Main", "Open"}}};
+            return state;
+        };
+    }
+
     Texts commands() const {
         Texts out;
         for (const Notification& command : m_companion->received)
@@ -129,6 +148,8 @@ class Scenario {
         .bus = m_bus, .platform = m_platform, .clock = m_clock, .defaultsFolder = std::nullopt};
     TranslatableApp m_app;
     std::optional<testing::FakeCompanion> m_companion;
+    std::optional<testing::FakeCompanion> m_other;
+    std::set<std::string> m_otherAnswered;
 
     std::optional<AppState> probeAnswer = AppState{};
     std::optional<AppState> helloAnswer;
@@ -151,8 +172,11 @@ void changesAt(Scenario& s, const std::string& screen, std::function<void(Scenar
     };
 }
 
+// As the copy read receives it: meant for that copy alone.
 std::string command(const std::string& name, const std::string& extra = "") {
-    return R"({"command":")" + name + "\"" + extra + "}";
+    return json::parse(R"({"command":")" + name + "\"" + extra + R"(,"pid":)" + std::to_string(firstPid) +
+                       "}")
+        .dump();
 }
 
 TEST(ContextCaptureTests, FailuresStopTheRunWithTheirMessage) {
@@ -191,6 +215,13 @@ TEST(ContextCaptureTests, FailuresStopTheRunWithTheirMessage) {
          CaptureError::Kind::noAnswer,
          "The app did not answer. It may not use OrvelKit, or it is an older version.",
          {command("probe", R"(,"on":true)"), command("probe", R"(,"on":false)")}},
+        {"another copy's answers replace every answer of the copy read",
+         [](Scenario& s) { s.runOtherCopy(false, false); },
+         CaptureError::Kind::otherCopyAnswered,
+         "Another copy of the app answered in place of the one read. Quit the other copies, then capture "
+         "again.",
+         {command("probe", R"(,"on":true)"), command("probe", R"(,"on":true)"),
+          command("probe", R"(,"on":true)"), command("probe", R"(,"on":false)")}},
         {"a stale state with markers on is not an answer",
          [](Scenario& s) {
              AppState stale;
@@ -314,7 +345,16 @@ TEST(ContextCaptureTests, ARunThatReadNoWindowSaysWhy) {
     const std::string noWindow =
         "The app answered, but it shows no window to accessibility. Open one of its windows, then capture "
         "again.";
+    const std::string lost = "The app's accessibility connection went away during the capture. Quit the "
+                             "app, open it again, then capture again.";
     const auto nothing = [](Scenario&) {};
+    // The app is on no bus this process reaches, and the bus stands as `bus` says.
+    const auto noBus = [](AXBus bus) {
+        return [bus](Scenario& s) {
+            s.m_accessibility.applications.clear();
+            s.m_accessibility.busState = bus;
+        };
+    };
     const std::vector<Case> cases{
         {"no window anywhere", true, {}, {}, nothing, CaptureError::Kind::noWindow, noWindow},
         {"windows without elements on every screen",
@@ -340,8 +380,7 @@ TEST(ContextCaptureTests, ARunThatReadNoWindowSaysWhy) {
              changesAt(s, "show", [](Scenario& t) { t.m_accessibility.applications.clear(); });
          },
          CaptureError::Kind::connectionLost,
-         "The app's accessibility connection went away during the capture. Quit the app, open it again, "
-         "then capture again."},
+         lost},
         {"the app restarted after answering the probe",
          true,
          {},
@@ -371,6 +410,20 @@ TEST(ContextCaptureTests, ARunThatReadNoWindowSaysWhy) {
          [](Scenario& s) { s.m_accessibility.applications.clear(); },
          CaptureError::Kind::noAccessibilityTree,
          noTree},
+        {"the accessibility bus cannot be reached",
+         true,
+         {},
+         {},
+         noBus(AXBus::unreachable),
+         CaptureError::Kind::notTrusted,
+         "Accessibility access is off for this translator"},
+        {"the accessibility bus was started again since the app joined it",
+         true,
+         {},
+         {},
+         noBus(AXBus::startedAgain),
+         CaptureError::Kind::connectionLost,
+         lost},
         {"the app quit after answering the probe",
          true,
          {},
@@ -457,7 +510,9 @@ TEST(ContextCaptureTests, AnAppThatQuitsDuringTheRunIsNoticedAtOnce) {
          {{"More", Shortfall::appQuit}},
          {"Open", "Save"}},
     };
-    const std::chrono::milliseconds soon = ContextCapture::processWatchInterval * 3;
+    // Noticed within about a second, and told a quit once no copy came back in its place.
+    const std::chrono::milliseconds soon =
+        ContextCapture::processWatchInterval * 3 + ContextCapture::restartWait;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Scenario scenario;
@@ -580,6 +635,32 @@ TEST(ContextCaptureTests, ScreensReadOnlyInPartAreNamed) {
                   s.m_accessibility.applications.clear();
               }),
          {{"Preferences", Shortfall::appRestarted}, {"More", Shortfall::appRestarted}}},
+        {"the app comes back under a new process id a moment after its end",
+         from("prefs",
+              [](Scenario& s) {
+                  s.m_platform.running.clear();
+                  s.m_accessibility.applications.clear();
+                  s.m_clock.onPause = [&s, publish = s.m_clock.onPause, back = s.m_clock.now() + 1s] {
+                      publish();
+                      if (s.m_clock.now() >= back && s.m_platform.running.empty()) {
+                          s.m_platform.running = {s.m_app.bundleURL};
+                          s.m_platform.firstProcessID = firstPid + 1;
+                      }
+                  };
+              }),
+         {{"Preferences", Shortfall::appRestarted}, {"More", Shortfall::appRestarted}}},
+        {"the app is killed while a screen's read waits for it, its process ending a moment later",
+         from("prefs",
+              [](Scenario& s) {
+                  s.m_accessibility.applications[firstPid].cutRead = true;
+                  s.m_clock.onPause = [&s, publish = s.m_clock.onPause,
+                                       reads = s.m_accessibility.created.size()] {
+                      publish();
+                      if (s.m_accessibility.created.size() > reads)
+                          s.m_platform.running.clear();
+                  };
+              }),
+         {{"Preferences", Shortfall::appQuit}, {"More", Shortfall::appQuit}}},
         {"the app lists its windows no more",
          from("prefs", [](Scenario& s) { s.showWindows(firstPid, {}); }),
          {{"Preferences", Shortfall::noWindow}}},
@@ -641,6 +722,9 @@ TEST(ContextCaptureTests, TheFinalStateGivesMarkersSeenAndTheProjectLanguage) {
         std::string shown;
         Texts foundKeys;
         std::vector<Texts> seen;
+        // A second copy runs, answering with its own markers; whether it leaves commands meant for
+        // another copy alone (one that does not answers only the first command of each kind).
+        std::optional<bool> otherFollowsPid = std::nullopt;
     };
     AppState hello;
     hello.markers = {{"7", {"Main", "Print"}}};
@@ -666,6 +750,20 @@ TEST(ContextCaptureTests, TheFinalStateGivesMarkersSeenAndTheProjectLanguage) {
          "Ouvrir",
          {},
          {{"Main", "From probe"}}},
+        {"another copy runs beside it",
+         hello,
+         std::nullopt,
+         markedText,
+         {"Print"},
+         {{"Main", "From hello"}},
+         true},
+        {"another copy's first answers replace the copy read's",
+         hello,
+         std::nullopt,
+         markedText,
+         {"Print"},
+         {{"Main", "From hello"}},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -680,6 +778,8 @@ TEST(ContextCaptureTests, TheFinalStateGivesMarkersSeenAndTheProjectLanguage) {
         scenario.probeAnswer->seen = {{"Main", "From probe"}};
         scenario.probeAnswer->language = c.probeLanguage;
         scenario.showWindows(firstPid, {window("Main", {text(c.shown)})});
+        if (c.otherFollowsPid)
+            scenario.runOtherCopy(*c.otherFollowsPid, !*c.otherFollowsPid);
 
         const ContextCapture::Result result = scenario.capture();
         Texts found;

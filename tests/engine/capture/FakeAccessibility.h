@@ -45,6 +45,7 @@ class FakeAXElement : public AXElement {
 class FakeAXPlatform : public AXPlatform {
   public:
     bool trusted = true;
+    AXBus busState = AXBus::reached;
     mutable int trustRequests = 0;
     // What application(pid) copies into each fresh application element.
     std::map<pid_t, FakeAXElement> applications;
@@ -52,6 +53,7 @@ class FakeAXPlatform : public AXPlatform {
     mutable std::vector<std::shared_ptr<FakeAXElement>> created;
 
     bool isTrusted() const override { return trusted; }
+    AXBus bus() const override { return busState; }
     void requestTrust() const override { ++trustRequests; }
     AXElementRef application(pid_t pid) const override {
         auto it = applications.find(pid);

@@ -54,11 +54,15 @@ class FakeCompanion {
 
     Answer answer;
     std::chrono::milliseconds delay{0};
+    // The process it runs in: it names it in its states and leaves commands meant for another alone.
+    std::optional<std::int32_t> processIdentifier;
     std::vector<Notification> received;
 
   private:
     void receive(const Notification& command) {
         received.push_back(command);
+        if (processIdentifier && command.userInfo.value("pid", *processIdentifier) != *processIdentifier)
+            return;
         if (auto state = answer ? answer(command) : std::nullopt) {
             m_pending = std::move(state);
             m_dueAt = m_clock.now() + delay;
@@ -69,6 +73,8 @@ class FakeCompanion {
     void publishDue() {
         if (m_pending && m_clock.now() >= m_dueAt) {
             m_pending->updated = m_clock.now();
+            if (processIdentifier)
+                m_pending->pid = *processIdentifier;
             publish(*std::exchange(m_pending, std::nullopt));
         }
     }
