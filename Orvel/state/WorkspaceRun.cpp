@@ -373,7 +373,10 @@ void Workspace::stop() {
     releaseWritersCopy();
     setTranslating(false);
     setProgress(std::nullopt);
-    refreshProblems();
+    // A workspace that quits shows no problems again: checking them would copy the whole project on the
+    // main thread and compete with the last write for the processor.
+    if (!m_quitting)
+        refreshProblems();
 }
 
 } // namespace orvel
