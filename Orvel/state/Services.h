@@ -6,6 +6,7 @@
 // The members are references to objects the builder keeps alive for as long as any state object
 // holds the value; copying a Services value copies the references.
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -63,6 +64,9 @@ struct Services {
     // place, so that a workspace is loaded when it is made and a write is on disk when the call that
     // asked for it returns.
     std::function<void(QObject* receiver, std::function<std::function<void()>()> work)> runFileWork = nullptr;
+    // The processor time the thread making a project write has used so far, by which the writer paces
+    // a run's writes; empty for the thread's own clock. Tests make writes as long as a large project's.
+    std::function<std::chrono::nanoseconds()> writerBusy = nullptr;
 
     // What a live link to a target app goes through: the bus, the processes, the clock, and the
     // settings folder that holds the target apps' settings folder.

@@ -465,7 +465,8 @@ class Workspace : public QObject {
     // Whether merged batches wait for the spacing of their writes (mergedWritesEvery).
     enum class Spacing { kept, ignored };
     // Copies, compares and publishes the project once for the batches merged since the last time; with
-    // the spacing kept, not before mergedWritesEvery has passed since the last such write.
+    // the spacing kept, not before mergedWritesEvery has passed since the last such write. The write
+    // waits for the writer's rest unless it takes in edits waiting for their write-back.
     void publishMergedBatches(Spacing spacing = Spacing::kept);
     // Has the batches merged by now published once the main thread has merged those landing with them;
     // after the `last` result only compared, as the run's end writes them.
@@ -688,7 +689,7 @@ class Workspace : public QObject {
     mutable std::uint64_t m_countPasses = 0;
     EngineFacade::TermCheck m_termCheck = m_services.engine.termCheck();
     // The project and overlay writes, one at a time off the main thread.
-    ProjectWriter m_writer{this, m_app, m_services.runFileWork};
+    ProjectWriter m_writer{this, m_app, m_services.runFileWork, m_services.writerBusy};
     // What changed in the chosen project since the writer's copy was last brought up to date.
     ProjectWriterChanges m_unwritten;
     // Last, so that it ends first: no state notification reaches a workspace being destroyed.

@@ -256,14 +256,17 @@ void Workspace::publishMergedBatches(Spacing spacing) {
         return;
     m_batchPublishPending = false;
     compareMergedBatches();
-    // The write holds the edits waiting for their write-back too.
-    if (m_writeTask)
+    // The write holds the edits waiting for their write-back too, and so waits for no rest, as their own
+    // write would not: the project file may hold them already (a term's save), and the overlay the
+    // running app shows must not lag behind it for as long as a large project's write took.
+    const bool editsWaiting = m_writeTask && m_writeTask->isActive();
+    if (editsWaiting)
         m_writeTask->stop();
     if (!m_mergedWritesSpaced)
         m_mergedWritesSpaced = m_services.timers.makeTimer([this] { publishMergedBatches(); });
     m_mergedWritesSpaced->start(mergedWritesEvery);
     // A large project's writes also rest between each other when one takes longer than the spacing.
-    publish(ProjectWriter::Pace::afterRest);
+    publish(editsWaiting ? ProjectWriter::Pace::atOnce : ProjectWriter::Pace::afterRest);
 }
 
 void Workspace::compareMergedBatches() {

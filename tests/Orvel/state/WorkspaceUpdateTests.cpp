@@ -647,7 +647,10 @@ TEST_F(WorkspaceUpdateTest, EveryEditWrittenBackStaysOnDiskThroughTheUpdate) {
     for (int i = 0; i < 24; ++i)
         keys.push_back("s" + std::string(i < 10 ? "0" : "") + std::to_string(i));
     const TranslatableApp app = updatedApp(keys, {"s00", "s01", "s02"});
-    auto workspace = open(app);
+    Services slowWrites = services();
+    // Every write keeps a core busy for seconds, as a large project's may: a rest follows each.
+    slowWrites.writerBusy = [n = 0]() mutable { return std::chrono::seconds(++n); };
+    auto workspace = std::make_unique<Workspace>(app, slowWrites);
     engine.model->holdAfter(1);
     workspace->updateTranslations();
     const int batches = (static_cast<int>(keys.size()) - 3 + batchSize - 1) / batchSize;
