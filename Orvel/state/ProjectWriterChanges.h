@@ -17,8 +17,8 @@ namespace orvel {
 
 class ProjectWriterChanges {
   public:
-    // A copy of the whole project, made on the main thread.
-    using Copy = std::function<std::shared_ptr<TranslationProject>()>;
+    // A copy of the whole project, made on the main thread; it may be shared with other readers.
+    using Copy = std::function<std::shared_ptr<const TranslationProject>()>;
 
     // The project was replaced, or the writer's copy may be gone: the next write hands it over whole.
     void forget();

@@ -471,6 +471,8 @@ TEST_F(ProjectWriterTest, AnEndThatFindsNothingUnwrittenWritesNoFileAndTellsOfTh
         project->sourceText = std::map<std::string, std::string>{{openID, "Open before"}};
         ProjectWriter::Write run{nullptr, first};
         run.update = ProjectWriter::Update{"de", project, {}, std::nullopt, true};
+        // The project handed over whole is shared with other readers: the end's changes leave it as it was.
+        const std::string handed = project->encoded();
         if (c.runsWriteFails) {
             fs::create_directories(app.projectFolder().parent_path());
             StringsFiles::writeAtomically("in the way", app.projectFolder());
@@ -516,6 +518,7 @@ TEST_F(ProjectWriterTest, AnEndThatFindsNothingUnwrittenWritesNoFileAndTellsOfTh
         EXPECT_EQ(storedText(*told), c.retires ? std::nullopt : std::optional(c.changed.value_or("1")));
         // Only what changed since the run's write was encoded again, yet the file reads as a whole encoding.
         EXPECT_EQ(FileIO::read(TranslationProject::fileURL(app, "de")), told->encoded());
+        EXPECT_EQ(project->encoded(), handed);
     }
 }
 
