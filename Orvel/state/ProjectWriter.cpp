@@ -159,7 +159,8 @@ std::shared_ptr<const TranslationProject> ProjectWriter::bringUpToDate(Update& u
         m_copy.reset();
         m_handed = std::move(update.whole);
         m_copyText.forget();
-        return m_handed;
+        if (update.changes == ProjectDelta{} && !update.style)
+            return m_handed;
     }
     // Whatever stops half way leaves a copy nobody can vouch for: the next update hands it over whole.
     std::shared_ptr<TranslationProject> copy = std::exchange(m_copy, nullptr);

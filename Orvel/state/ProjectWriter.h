@@ -42,6 +42,7 @@ class ProjectWriter {
         // The whole project, which becomes the writer's copy; none brings the copy it holds up to date.
         // Shared with the main thread's other readers: never changed, copied by the first change after.
         std::shared_ptr<const TranslationProject> whole;
+        // Laid on `whole`, when given, or on the copy the writer holds.
         ProjectDelta changes;
         std::optional<TranslationStyle> style;
         // More updates follow (a run goes on): the copy stays once written.

@@ -42,6 +42,7 @@ std::shared_ptr<const TranslationProject> Workspace::projectSnapshot() {
     std::shared_ptr<const TranslationProject> copy = copyOfProject();
     m_snapshot = copy;
     m_snapshotTold = m_unwritten.told();
+    m_unwritten.copied(copy);
     return copy;
 }
 

@@ -442,6 +442,8 @@ TEST_F(ProjectWriterTest, AnEndThatFindsNothingUnwrittenWritesNoFileAndTellsOfTh
         bool overlayWritten;
         // The end takes the translation out into the retired ones.
         bool retires = false;
+        // The end hands the run's project over whole again, with what changed since.
+        bool handsOverWhole = false;
     };
     const Case cases[] = {
         {"nothing changed since the run's write", std::nullopt, false, true, false, false, false},
@@ -453,6 +455,8 @@ TEST_F(ProjectWriterTest, AnEndThatFindsNothingUnwrittenWritesNoFileAndTellsOfTh
         {"the English recorded, the overlay for other strings", std::nullopt, true, false, false, true, true},
         {"the translation retired since, its table no longer published", std::nullopt, false, true, false,
          true, false, true},
+        {"the run's project handed over again, a translation changed since", "2", false, true, false, true, true,
+         false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -481,7 +485,7 @@ TEST_F(ProjectWriterTest, AnEndThatFindsNothingUnwrittenWritesNoFileAndTellsOfTh
         held.finishOne();
 
         ProjectWriter::Write end{nullptr, c.sameStrings ? first : strings("Open")};
-        end.update = ProjectWriter::Update{"de", nullptr, {}, std::nullopt, false};
+        end.update = ProjectWriter::Update{"de", c.handsOverWhole ? project : nullptr, {}, std::nullopt, false};
         if (c.changed) {
             translation.text = c.changed;
             end.update->changes.translations.emplace(openID, translation);
