@@ -54,8 +54,8 @@ class ProjectWriterChanges {
 
     // What brings the writer's copy up to `project`, which has changed only as told since the last call:
     // the whole project (a copy still read elsewhere, or one made by `copy`) when the writer holds no copy
-    // of it. With `keep` false the
-    // writer drops its copy once written, and the next call hands the project over whole again.
+    // of it. With `keep` false the writer drops its copy once written, and the next call hands the project
+    // over whole again.
     ProjectWriter::Update take(const TranslationProject& project, const Copy& copy, bool keep);
 
   private:
