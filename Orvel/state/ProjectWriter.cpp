@@ -82,6 +82,7 @@ ProjectWriter::Made ProjectWriter::make(Write& write, const TranslatableApp& app
     }
     if (write.update && !write.update->keep) {
         m_copy.reset();
+        m_handed.reset();
         m_copyText.forget();
     }
     // Kept only while a run's writes follow, all for the same strings.
@@ -155,14 +156,21 @@ ProjectWriter::sourcesFor(const std::shared_ptr<const std::vector<SourceString>>
 
 std::shared_ptr<const TranslationProject> ProjectWriter::bringUpToDate(Update& update) {
     if (update.whole) {
-        m_copy = std::move(update.whole);
+        m_copy.reset();
+        m_handed = std::move(update.whole);
         m_copyText.forget();
-        return m_copy;
+        if (update.changes == ProjectDelta{} && !update.style)
+            return m_handed;
     }
-    if (!m_copy || m_copy->language != update.language)
-        throw std::logic_error("The project to write is not in memory any more.");
     // Whatever stops half way leaves a copy nobody can vouch for: the next update hands it over whole.
     std::shared_ptr<TranslationProject> copy = std::exchange(m_copy, nullptr);
+    // Others may still read the project as handed over: the first change is laid on a copy of it, made
+    // here, where the main thread does not wait for it.
+    if (const std::shared_ptr<const TranslationProject> handed = std::exchange(m_handed, nullptr);
+        !copy && handed)
+        copy = std::make_shared<TranslationProject>(*handed);
+    if (!copy || copy->language != update.language)
+        throw std::logic_error("The project to write is not in memory any more.");
     m_copyText.changed(update.changes, update.changes.recorded.has_value());
     if (update.changes.recorded) {
         copy->sourceText = std::move(update.changes.recorded->sourceText);
@@ -345,15 +353,17 @@ void ProjectWriter::dropCopyWhenIdle() {
     if (!m_releaseCopy || !idle())
         return;
     m_releaseCopy = false;
-    if (!m_copy && !m_sources)
+    if (!m_copy && !m_handed && !m_sources)
         return;
     // A large project's entries take the main thread long to free. Not a write: no file is touched.
     m_indexedStrings.reset();
     m_published.reset();
     runInBackground(m_receiver,
-                    [copy = std::exchange(m_copy, nullptr), sources = std::exchange(m_sources, nullptr),
+                    [copy = std::exchange(m_copy, nullptr), handed = std::exchange(m_handed, nullptr),
+                     sources = std::exchange(m_sources, nullptr),
                      text = std::exchange(m_copyText, {})]() mutable -> std::function<void()> {
                         copy.reset();
+                        handed.reset();
                         sources.reset();
                         text.forget();
                         FreedMemory::release();

@@ -40,7 +40,9 @@ class ProjectWriter {
     struct Update {
         std::string language;
         // The whole project, which becomes the writer's copy; none brings the copy it holds up to date.
-        std::shared_ptr<TranslationProject> whole;
+        // Shared with the main thread's other readers: never changed, copied by the first change after.
+        std::shared_ptr<const TranslationProject> whole;
+        // Laid on `whole`, when given, or on the copy the writer holds.
         ProjectDelta changes;
         std::optional<TranslationStyle> style;
         // More updates follow (a run goes on): the copy stays once written.
@@ -186,7 +188,9 @@ class ProjectWriter {
     QTimer m_restTimer;
     // At most one per project language, in the order first asked for.
     std::vector<Waiting> m_waiting;
-    // The last state written by an update, changed only where the writes are made (one at a time).
+    // The last state written by an update, changed only where the writes are made (one at a time): the
+    // whole project as handed over, or the writer's own copy of it once a change was laid on it.
+    std::shared_ptr<const TranslationProject> m_handed;
     std::shared_ptr<TranslationProject> m_copy;
     // The file text of m_copy as last saved, told what changed since; changed where the writes are made.
     ProjectText m_copyText;

@@ -26,12 +26,24 @@ void ProjectWriterChanges::forget() {
     m_told = told + 1;
 }
 
+void ProjectWriterChanges::copied(const std::shared_ptr<const TranslationProject>& copy) {
+    if (!m_whole)
+        return;
+    // What changed before the copy is in it: from now on the changes are told since the copy.
+    const std::uint64_t told = m_told;
+    forget();
+    m_told = told;
+    m_copied = copy;
+}
+
 ProjectWriter::Update ProjectWriterChanges::take(const TranslationProject& project, const Copy& copy,
                                                  bool keep) {
     ProjectWriter::Update update;
     update.language = project.language;
     update.keep = keep;
-    if (m_whole) {
+    if (m_whole)
+        update.whole = m_copied.lock();
+    if (m_whole && !update.whole) {
         update.whole = copy();
     } else {
         update.changes.translations = entriesOf(m_translations, project.translations);

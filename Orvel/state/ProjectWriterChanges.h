@@ -17,8 +17,8 @@ namespace orvel {
 
 class ProjectWriterChanges {
   public:
-    // A copy of the whole project, made on the main thread.
-    using Copy = std::function<std::shared_ptr<TranslationProject>()>;
+    // A copy of the whole project, made on the main thread; it may be shared with other readers.
+    using Copy = std::function<std::shared_ptr<const TranslationProject>()>;
 
     // The project was replaced, or the writer's copy may be gone: the next write hands it over whole.
     void forget();
@@ -48,10 +48,14 @@ class ProjectWriterChanges {
     // Counts every change told and every forget(): equal counts mean the project has not changed
     // between them.
     std::uint64_t told() const { return m_told; }
+    // A copy of the project as it now stands, made for other readers: while the writer holds no copy, the
+    // next take() hands it over with what changed since, instead of copying the project again.
+    void copied(const std::shared_ptr<const TranslationProject>& copy);
 
     // What brings the writer's copy up to `project`, which has changed only as told since the last call:
-    // the whole project (made by `copy`) when the writer holds no copy of it. With `keep` false the
-    // writer drops its copy once written, and the next call hands the project over whole again.
+    // the whole project (a copy still read elsewhere, or one made by `copy`) when the writer holds no copy
+    // of it. With `keep` false the writer drops its copy once written, and the next call hands the project
+    // over whole again.
     ProjectWriter::Update take(const TranslationProject& project, const Copy& copy, bool keep);
 
   private:
@@ -61,6 +65,8 @@ class ProjectWriterChanges {
     bool m_terms = false;
     bool m_style = false;
     std::optional<ProjectDelta::Recorded> m_recorded;
+    // Not held: freed where its last reader lets it go.
+    std::weak_ptr<const TranslationProject> m_copied;
     std::uint64_t m_told = 0;
 };
 

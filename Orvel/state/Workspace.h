@@ -570,8 +570,12 @@ class Workspace : public QObject {
     // so the cost follows the replacements, not the project. Returns whether the changes followed them
     // row by row; otherwise only a whole comparison gives the changes.
     bool replaceTranslations(std::vector<Replacement> replacements);
-    // A copy of the project as it stands, for the workers that write it or compare it.
-    std::shared_ptr<TranslationProject> projectSnapshot();
+    // A copy of the project as it stands, for the workers that write, compare or check it. Readers that
+    // ask while the project has not changed share the copy any of them still holds, so that the writer,
+    // the comparison and the checks a run's first step starts copy a large project once, not each.
+    std::shared_ptr<const TranslationProject> projectSnapshot();
+    // A new copy of the whole project, on several threads for a large one.
+    std::shared_ptr<TranslationProject> copyOfProject();
     // Has the chosen project written through the writer's own copy, brought up to date with what changed
     // since its last write; `keepCopy` while more of a run's writes follow. The last write of a run
     // names it as `endOf`.
@@ -692,6 +696,10 @@ class Workspace : public QObject {
     ProjectWriter m_writer{this, m_app, m_services.runFileWork, m_services.writerBusy};
     // What changed in the chosen project since the writer's copy was last brought up to date.
     ProjectWriterChanges m_unwritten;
+    // The last projectSnapshot() and the m_unwritten.told() it was made at; not held, so that it is
+    // freed where its last reader lets it go.
+    std::weak_ptr<const TranslationProject> m_snapshot;
+    std::uint64_t m_snapshotTold = 0;
     // Last, so that it ends first: no state notification reaches a workspace being destroyed.
     NotificationBus::Subscription m_observer;
     // The launches and quits of applications, for whether the app still runs.

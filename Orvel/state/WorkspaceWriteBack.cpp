@@ -33,7 +33,20 @@ void Workspace::writeBack(std::shared_ptr<const TranslationProject> project, Pro
     m_writer.write({std::move(project), m_strings}, std::move(done), pace);
 }
 
-std::shared_ptr<TranslationProject> Workspace::projectSnapshot() {
+std::shared_ptr<const TranslationProject> Workspace::projectSnapshot() {
+    // Every change to the project is told to m_unwritten, and every replacement forgets it: an equal
+    // count means the same state.
+    if (std::shared_ptr<const TranslationProject> shared = m_snapshot.lock();
+        shared && m_snapshotTold == m_unwritten.told())
+        return shared;
+    std::shared_ptr<const TranslationProject> copy = copyOfProject();
+    m_snapshot = copy;
+    m_snapshotTold = m_unwritten.told();
+    m_unwritten.copied(copy);
+    return copy;
+}
+
+std::shared_ptr<TranslationProject> Workspace::copyOfProject() {
     // A large app's translations and recorded English are copied on several threads, while the main
     // thread, the project's only writer, waits: a run copies the project for every write. They are set
     // aside for that time, so that the rest is copied whole, whatever the project holds.

@@ -442,6 +442,8 @@ TEST_F(ProjectWriterTest, AnEndThatFindsNothingUnwrittenWritesNoFileAndTellsOfTh
         bool overlayWritten;
         // The end takes the translation out into the retired ones.
         bool retires = false;
+        // The end hands the run's project over whole again, with what changed since.
+        bool handsOverWhole = false;
     };
     const Case cases[] = {
         {"nothing changed since the run's write", std::nullopt, false, true, false, false, false},
@@ -453,6 +455,8 @@ TEST_F(ProjectWriterTest, AnEndThatFindsNothingUnwrittenWritesNoFileAndTellsOfTh
         {"the English recorded, the overlay for other strings", std::nullopt, true, false, false, true, true},
         {"the translation retired since, its table no longer published", std::nullopt, false, true, false,
          true, false, true},
+        {"the run's project handed over again, a translation changed since", "2", false, true, false, true, true,
+         false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -471,6 +475,8 @@ TEST_F(ProjectWriterTest, AnEndThatFindsNothingUnwrittenWritesNoFileAndTellsOfTh
         project->sourceText = std::map<std::string, std::string>{{openID, "Open before"}};
         ProjectWriter::Write run{nullptr, first};
         run.update = ProjectWriter::Update{"de", project, {}, std::nullopt, true};
+        // The project handed over whole is shared with other readers: the end's changes leave it as it was.
+        const std::string handed = project->encoded();
         if (c.runsWriteFails) {
             fs::create_directories(app.projectFolder().parent_path());
             StringsFiles::writeAtomically("in the way", app.projectFolder());
@@ -479,7 +485,7 @@ TEST_F(ProjectWriterTest, AnEndThatFindsNothingUnwrittenWritesNoFileAndTellsOfTh
         held.finishOne();
 
         ProjectWriter::Write end{nullptr, c.sameStrings ? first : strings("Open")};
-        end.update = ProjectWriter::Update{"de", nullptr, {}, std::nullopt, false};
+        end.update = ProjectWriter::Update{"de", c.handsOverWhole ? project : nullptr, {}, std::nullopt, false};
         if (c.changed) {
             translation.text = c.changed;
             end.update->changes.translations.emplace(openID, translation);
@@ -516,6 +522,7 @@ TEST_F(ProjectWriterTest, AnEndThatFindsNothingUnwrittenWritesNoFileAndTellsOfTh
         EXPECT_EQ(storedText(*told), c.retires ? std::nullopt : std::optional(c.changed.value_or("1")));
         // Only what changed since the run's write was encoded again, yet the file reads as a whole encoding.
         EXPECT_EQ(FileIO::read(TranslationProject::fileURL(app, "de")), told->encoded());
+        EXPECT_EQ(project->encoded(), handed);
     }
 }
 
