@@ -69,18 +69,17 @@ void AtspiExchange::ask(std::vector<Question> questions, const Answer& answer) {
     // time-out, or the bound of the whole read, gives the read up.
     Clock::time_point lastAnswer = Clock::now();
     std::size_t answeredBefore = 0;
-    // The app's work so far, taken halfway through a wait without answers: an app that worked for at
-    // least a tenth of the rest of the wait is still on its answer. Its work buys a few time-outs, not the
-    // whole read: a main thread that spins without ever answering is hung too.
-    constexpr int kWorkedTimeouts = 5;
-    Clock::time_point silentSince = lastAnswer;
+    // The app's work so far, taken halfway through a wait without answers: an app that worked at all in
+    // the rest of the wait is still on its answer, however small its share of a loaded processor. A hung
+    // main thread (stopped, deadlocked, blocked) does no work; one that spins without answering is waited
+    // for until the read's bound.
     bool halfway = false;
     std::optional<std::chrono::milliseconds> workAtHalf;
     auto keptWorking = [&] {
-        if (!workAtHalf || Clock::now() >= silentSince + kWorkedTimeouts * m_timeout)
+        if (!workAtHalf)
             return false;
         const std::optional<std::chrono::milliseconds> work = m_workDone();
-        return work && *work - *workAtHalf >= m_timeout / 20;
+        return work && *work - *workAtHalf >= m_timeout / 50;
     };
     auto newWait = [&](Clock::time_point now) {
         lastAnswer = now;
@@ -115,7 +114,6 @@ void AtspiExchange::ask(std::vector<Question> questions, const Answer& answer) {
         Clock::time_point now = Clock::now();
         if (first != before) {
             newWait(now);
-            silentSince = now;
             answeredBefore = first;
         }
         if (m_workDone && !halfway && now >= lastAnswer + m_timeout / 2) {
@@ -128,8 +126,6 @@ void AtspiExchange::ask(std::vector<Question> questions, const Answer& answer) {
                 m_givenUp = true;
                 break;
             }
-            if (answeredNow != answeredBefore)
-                silentSince = now;
             answeredBefore = answeredNow;
             newWait(now);
         }

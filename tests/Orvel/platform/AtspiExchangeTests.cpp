@@ -81,8 +81,8 @@ TEST(AtspiExchangeTests, TheReadWaitsForAnAppThatKeepsAnsweringAndGivesUpOnOneTh
         {"a read that outlasts its bound", milliseconds(60), 12, 300, milliseconds(300), true},
         {"an app that works on one answer past the time-out", milliseconds(800), 1, 300, std::nullopt, false,
          true},
-        {"an app that works without answering for many time-outs", milliseconds(2500), 1, 300, std::nullopt,
-         true, true},
+        {"an app that works on one answer past the read's bound", milliseconds(2500), 1, 300,
+         milliseconds(1200), true, true},
     };
     QThread serviceThread;
     serviceThread.start();

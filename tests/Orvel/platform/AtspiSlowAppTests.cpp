@@ -121,13 +121,15 @@ TEST(AtspiSlowAppTests, AnAppThatKeepsAnsweringIsReadWholeHoweverSlowly) {
         std::string name;
         std::function<std::shared_ptr<void>(pid_t)> slowDown;
         int labels = 1000;
+        // The time-out in seconds; none for the one set against the unhindered read below.
+        std::optional<double> timeOut = std::nullopt;
     };
     const std::vector<Case> cases{
         {"an app paused 70 ms of every 100", [](pid_t pid) { return std::make_shared<Stutter>(pid); }},
         {"an app starved of CPU", [](pid_t pid) { return std::make_shared<Starve>(pid); }},
-        // Its list of children is one answer that takes the starved app longer than the time-out.
-        {"an app starved of CPU listing 5,000 elements",
-         [](pid_t pid) { return std::make_shared<Starve>(pid); }, 4999},
+        // Its list of children is one answer that takes the app far longer than the time-out however
+        // loaded the machine; it works on it all along.
+        {"an app listing 5,000 elements", [](pid_t) { return nullptr; }, 4999, 0.3},
     };
     testing::AccessibleDesktop& desktop = testing::realDesktop();
     if (!desktop.unavailable().empty())
@@ -145,15 +147,16 @@ TEST(AtspiSlowAppTests, AnAppThatKeepsAnsweringIsReadWholeHoweverSlowly) {
                 return whole > labels;
             },
             60000));
-        // The time-out is the reader's own 2 s, or the unhindered read on this machine as loaded as it is
-        // when that is longer: longer than any one answer of the slowed app but the list of 5,000, yet
+        // Unless the case sets one, the time-out is the reader's own 2 s, or the unhindered read on this
+        // machine as loaded as it is when that is longer: longer than any one answer of the slowed app, yet
         // shorter than the slowed read as a whole, so a deadline over all its answers would cut it. A shorter
         // one makes a starved app's first answer miss it on a busy machine.
         const auto before = std::chrono::steady_clock::now();
         AXReader::windows(desktop.platform(), *pid, 5000);
         const double unhindered =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
-        const GivenTimeOut platform(desktop.platform(), std::max(2.0, 0.8 * unhindered + 0.15));
+        const GivenTimeOut platform(desktop.platform(),
+                                    c.timeOut.value_or(std::max(2.0, 0.8 * unhindered + 0.15)));
         AXReader::ReadOutcome outcome;
         int read = 0;
         {
