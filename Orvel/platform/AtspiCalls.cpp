@@ -63,6 +63,24 @@ std::optional<std::string> busId(AtspiExchange& exchange, DBusConnection* bus) {
     return AtspiMessages::text(iter);
 }
 
+std::optional<std::uint32_t> busProcess(AtspiExchange& exchange, DBusConnection* bus) {
+    if (!bus || !dbus_connection_get_is_connected(bus))
+        return std::nullopt;
+    AtspiExchange::Question question{
+        bus, DBusMessagePtr(dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS,
+                                                         DBUS_INTERFACE_DBUS, "GetConnectionUnixProcessID"))};
+    // The bus answers for its own name with its own process.
+    const char* name = DBUS_SERVICE_DBUS;
+    if (!question.message ||
+        !dbus_message_append_args(question.message.get(), DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID))
+        return std::nullopt;
+    const DBusMessagePtr reply = askOne(exchange, std::move(question));
+    DBusMessageIter iter;
+    if (!AtspiMessages::firstArgument(reply.get(), false, iter))
+        return std::nullopt;
+    return basic<dbus_uint32_t>(iter, DBUS_TYPE_UINT32);
+}
+
 void setTimeout(int milliseconds) {
     callTimeout = milliseconds;
     atspi_set_timeout(milliseconds, -1);

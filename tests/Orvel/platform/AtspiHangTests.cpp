@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "engine/capture/AXReader.h"
 #include "tests/Orvel/platform/RealDesktop.h"
 #include "tests/Orvel/platform/desktop/AccessibleWindow.h"
@@ -156,6 +158,20 @@ TEST(AtspiHangTests, AnAppKilledDuringAReadLeavesACutRead) {
     if (read >= whole)
         GTEST_SKIP() << "the read ended before the app did";
     EXPECT_TRUE(outcome.cutFrom) << read << " of " << whole << " nodes read as whole";
+}
+
+// An app joins the accessibility bus as it starts, so one that is on none and is older than the bus was left
+// behind by an earlier bus, or began before there was one. This test process began before its desktop's
+// bus, which the window program joined, and never joined it.
+TEST(AtspiHangTests, ABusYoungerThanTheAppIsToldSo) {
+    testing::AccessibleDesktop& desktop = testing::realDesktop();
+    if (!desktop.unavailable().empty())
+        GTEST_SKIP() << desktop.unavailable() << ": the read of real windows is not tested";
+    const std::optional<pid_t> window = desktop.show({testing::elementCountArgument, "3"});
+    ASSERT_TRUE(window) << desktop.unavailable();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.platform().application(*window) != nullptr; }, 20000));
+    EXPECT_FALSE(desktop.platform().application(::getpid()));
+    EXPECT_EQ(desktop.platform().bus(::getpid()), AXBus::startedAfterApp);
 }
 
 } // namespace
