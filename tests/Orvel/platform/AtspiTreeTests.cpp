@@ -189,6 +189,10 @@ TEST_F(AtspiTreeTests, ElementsHaveTheRolesAndTextsAPersonSees) {
         EXPECT_EQ(element->help, c.help);
         EXPECT_EQ(element->placeholder, c.placeholder);
     }
+    // A scroll bar's position is not read as a text, a progress bar's fill is.
+    EXPECT_FALSE(find(tree, [](const AXNode& n) { return n.role == "AXScrollBar" && n.value; }));
+    EXPECT_TRUE(
+        find(tree, [](const AXNode& n) { return n.role == "AXProgressIndicator" && n.value == "40"; }));
     // The frames drawn inside the window are groups; the window is the only window.
     EXPECT_EQ(count(tree, [](const AXNode& n) { return n.role == "AXWindow"; }), 1);
     const AXNode* framed = find(tree, [](const AXNode& n) {
