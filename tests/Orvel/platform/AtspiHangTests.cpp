@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include "engine/capture/AXReader.h"
 #include "tests/Orvel/platform/RealDesktop.h"
 #include "tests/Orvel/platform/desktop/AccessibleWindow.h"
@@ -160,9 +158,8 @@ TEST(AtspiHangTests, AnAppKilledDuringAReadLeavesACutRead) {
     EXPECT_TRUE(outcome.cutFrom) << read << " of " << whole << " nodes read as whole";
 }
 
-// An app joins the accessibility bus as it starts, so one that is on none and is older than the bus was left
-// behind by an earlier bus, or began before there was one. This test process began before its desktop's
-// bus, which the window program joined, and never joined it.
+// An app on no bus and older than the bus was left behind by an earlier one, or began before there was one:
+// this test process began before its desktop's bus, which the window program joined, and never joined it.
 TEST(AtspiHangTests, ABusYoungerThanTheAppIsToldSo) {
     testing::AccessibleDesktop& desktop = testing::realDesktop();
     if (!desktop.unavailable().empty())

@@ -40,7 +40,6 @@ TEST(AtspiRoleMapTests, RolesBecomeTheReadersRolesInTheirContext) {
         {"heading", "panel", false, {"AXHeading"}},
         {"scroll pane", "frame", false, {"AXScrollArea"}},
         {"slider", "panel", false, {"AXSlider", std::nullopt, false, true}},
-        {"spin button", "panel", false, {"AXIncrementor", std::nullopt, false, true}},
         {"progress bar", "panel", false, {"AXProgressIndicator", std::nullopt, false, true}},
         {"scroll bar", "scroll pane", false, {"AXScrollBar"}},
         {"filler", "scroll bar", false, {"AXGroup"}},

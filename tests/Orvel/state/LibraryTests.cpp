@@ -503,9 +503,8 @@ TEST_F(LibraryTest, WorkspacesFollowTheirAppsAcrossRescans) {
 
 // The app is opened at its new place while its old workspace's run goes, with a result already handed
 // to the main thread but not taken yet: the old run stops there, and the new workspace shows what is
-// on disk, which nothing of the old one changes afterwards. A copy from another folder that starts and
-// quits meanwhile only flips the list: the views asking for the app find the workspace they show, and
-// its run ends whole.
+// on disk, which nothing of the old one changes afterwards. Another copy starting and quitting elsewhere
+// only flips the list: the workspace stays, and its run ends whole.
 TEST_F(LibraryTest, AnAppOpenedAtItsNewPlaceShowsTheLastStateOnDisk) {
     struct Case {
         const char* name;
@@ -556,9 +555,7 @@ TEST_F(LibraryTest, AnAppOpenedAtItsNewPlaceShowsTheLastStateOnDisk) {
         ASSERT_EQ(&opened != &workspace, c.personOpens);
         engine.model->release();
         settle();
-        if (!c.personOpens) {
-            EXPECT_EQ(opened.project()->translations.size(), fiveStrings().size());
-        }
+        EXPECT_TRUE(c.personOpens || opened.project()->translations.size() == fiveStrings().size());
 
         ASSERT_TRUE(opened.project().has_value());
         EXPECT_EQ(opened.project()->toJson(), TranslationProject::load(after, "de").toJson());
