@@ -158,18 +158,5 @@ TEST(AtspiHangTests, AnAppKilledDuringAReadLeavesACutRead) {
     EXPECT_TRUE(outcome.cutFrom) << read << " of " << whole << " nodes read as whole";
 }
 
-// An app on no bus and older than the bus was left behind by an earlier one, or began before there was one:
-// this test process began before its desktop's bus, which the window program joined, and never joined it.
-TEST(AtspiHangTests, ABusYoungerThanTheAppIsToldSo) {
-    testing::AccessibleDesktop& desktop = testing::realDesktop();
-    if (!desktop.unavailable().empty())
-        GTEST_SKIP() << desktop.unavailable() << ": the read of real windows is not tested";
-    const std::optional<pid_t> window = desktop.show({testing::elementCountArgument, "3"});
-    ASSERT_TRUE(window) << desktop.unavailable();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.platform().application(*window) != nullptr; }, 20000));
-    EXPECT_FALSE(desktop.platform().application(::getpid()));
-    EXPECT_EQ(desktop.platform().bus(::getpid()), AXBus::startedAfterApp);
-}
-
 } // namespace
 } // namespace orvel

@@ -90,6 +90,10 @@ TEST_F(AtspiTreeTests, ReadsTheTreeOfAWindowShownByAnotherProcess) {
     ASSERT_TRUE(button);
     ASSERT_TRUE(button->frame.has_value());
     EXPECT_GT((*button->frame)[2], 0);
+    // This process began before the desktop's bus and never joined it: it is on none, and older than the bus.
+    AXReader::ReadOutcome outcome;
+    AXReader::windows(desktop->platform(), ::getpid(), 10, {}, &outcome);
+    EXPECT_TRUE(outcome.appMissing && outcome.bus == AXBus::startedAfterApp);
 
     const std::optional<AXNode> bar = AXReader::menuBar(desktop->platform(), windowPid, 3000);
     ASSERT_TRUE(bar.has_value()) << "the menu bar was not found";
