@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/FileIO.h"
 #include "core/Numbers.h"
 
 namespace orvel::ProcessStat {
@@ -18,6 +19,12 @@ std::optional<std::uint64_t> field(std::string_view stat, int field) {
     }
     rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
     return parseNumber<std::uint64_t>(rest.substr(0, rest.find_first_of(" \n")));
+}
+
+std::optional<std::uint64_t> startTime(const std::filesystem::path& processFolder) {
+    // A stat line is a few hundred bytes.
+    const auto stat = FileIO::readIfPresent(processFolder / "stat", FileIO::Links::refuse, 4096);
+    return stat ? field(*stat, 22) : std::nullopt;
 }
 
 } // namespace orvel::ProcessStat

@@ -30,17 +30,24 @@ std::optional<std::string> stringProperty(AtspiExchange& exchange, AtspiAccessib
     return AtspiMessages::text(iter);
 }
 
+// A question to the bus itself about the connection that owns `name`; no message when it cannot be made.
+AtspiExchange::Question aboutName(DBusConnection* bus, const char* member, const char* name) {
+    AtspiExchange::Question question{
+        bus, DBusMessagePtr(dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS,
+                                                         DBUS_INTERFACE_DBUS, member))};
+    if (question.message &&
+        !dbus_message_append_args(question.message.get(), DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID))
+        question.message.reset();
+    return question;
+}
+
 // Whether the process that owns the element has left the bus; asked of the bus itself.
 bool processGone(AtspiExchange& exchange, AtspiAccessible* accessible) {
     AtspiApplication* app = accessible->parent.app;
     if (!app || !app->bus || !app->bus_name)
         return false;
-    AtspiExchange::Question question{
-        app->bus, DBusMessagePtr(dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS,
-                                                              DBUS_INTERFACE_DBUS, "NameHasOwner"))};
-    const char* name = app->bus_name;
-    if (!question.message ||
-        !dbus_message_append_args(question.message.get(), DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID))
+    AtspiExchange::Question question = aboutName(app->bus, "NameHasOwner", app->bus_name);
+    if (!question.message)
         return false;
     const DBusMessagePtr reply = askOne(exchange, std::move(question));
     DBusMessageIter iter;
@@ -61,6 +68,20 @@ std::optional<std::string> busId(AtspiExchange& exchange, DBusConnection* bus) {
     if (!AtspiMessages::firstArgument(reply.get(), false, iter))
         return std::nullopt;
     return AtspiMessages::text(iter);
+}
+
+std::optional<std::uint32_t> busProcess(AtspiExchange& exchange, DBusConnection* bus) {
+    if (!bus || !dbus_connection_get_is_connected(bus))
+        return std::nullopt;
+    // The bus answers for its own name with its own process.
+    AtspiExchange::Question question = aboutName(bus, "GetConnectionUnixProcessID", DBUS_SERVICE_DBUS);
+    if (!question.message)
+        return std::nullopt;
+    const DBusMessagePtr reply = askOne(exchange, std::move(question));
+    DBusMessageIter iter;
+    if (!AtspiMessages::firstArgument(reply.get(), false, iter))
+        return std::nullopt;
+    return basic<dbus_uint32_t>(iter, DBUS_TYPE_UINT32);
 }
 
 void setTimeout(int milliseconds) {

@@ -3,6 +3,7 @@
 // absent value. All but the children one by one go through the read's exchange, so they end when the read
 // is stopped or given up. Callers hold atspiLock().
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +51,8 @@ std::optional<double> currentValue(AtspiExchange& exchange, AtspiAccessible* acc
 // The id of the bus on the connection, which each start of a bus makes anew; nothing when the connection is
 // lost or the bus does not answer.
 std::optional<std::string> busId(AtspiExchange& exchange, DBusConnection* bus);
+// The process id of the bus daemon on the connection, as the bus itself tells it; nothing when it does not.
+std::optional<std::uint32_t> busProcess(AtspiExchange& exchange, DBusConnection* bus);
 
 // At most `limit` children asked for one at a time through libatspi, which also finds the elements of
 // other applications. Nothing once the read was given up or its bound has passed; a call that runs into

@@ -562,7 +562,7 @@ std::optional<AXValue> AtspiElement::value() const {
             return std::nullopt;
         return *facts().name;
     }
-    if (facts().hasValue)
+    if (facts().hasValue && this->role().showsValue)
         if (auto current = AtspiCalls::currentValue(m_read->exchange, m_accessible))
             return *current;
     return std::nullopt;

@@ -3,6 +3,10 @@
 #include "Orvel/platform/AccessibilityStatus.h"
 #include "Orvel/platform/AtspiCalls.h"
 #include "Orvel/platform/AtspiElement.h"
+#include "core/ProcessStat.h"
+
+#include <filesystem>
+#include <string>
 
 namespace orvel {
 namespace {
@@ -19,10 +23,8 @@ bool atspiReady() {
     return ready;
 }
 
-// The id of the accessibility bus libatspi is connected to now; nothing when it does not answer.
-std::optional<std::string> currentBus() {
-    AtspiExchange exchange(AtspiCalls::timeoutMs());
-    return AtspiCalls::busId(exchange, atspi_get_a11y_bus());
+std::optional<std::uint64_t> startTime(std::uint64_t pid) {
+    return ProcessStat::startTime(std::filesystem::path("/proc") / std::to_string(pid));
 }
 
 } // namespace
@@ -38,20 +40,27 @@ void AtspiPlatform::requestTrust() const {
     m_status->enable();
 }
 
-AXBus AtspiPlatform::bus() const {
+AXBus AtspiPlatform::bus(pid_t pid) const {
     std::lock_guard guard(atspiLock());
-    const std::optional<std::string> id = atspiReady() ? currentBus() : std::nullopt;
-    if (!id)
+    if (!atspiReady())
         return AXBus::unreachable;
-    return m_firstBus && *m_firstBus != *id ? AXBus::startedAgain : AXBus::reached;
+    // libatspi connects to a new bus when the old one ends, and the bus launcher starts one on demand.
+    AtspiExchange exchange(AtspiCalls::timeoutMs());
+    DBusConnection* connection = atspi_get_a11y_bus();
+    if (!AtspiCalls::busId(exchange, connection))
+        return AXBus::unreachable;
+    // A bus daemon that is not in this process's view of the processes (another namespace) tells nothing.
+    const std::optional<std::uint32_t> daemon = AtspiCalls::busProcess(exchange, connection);
+    const std::optional<std::uint64_t> busStarted = daemon ? startTime(*daemon) : std::nullopt;
+    const std::optional<std::uint64_t> appStarted =
+        pid > 0 ? startTime(static_cast<std::uint64_t>(pid)) : std::nullopt;
+    return busStarted && appStarted && *busStarted > *appStarted ? AXBus::startedAfterApp : AXBus::reached;
 }
 
 AXElementRef AtspiPlatform::application(pid_t pid) const {
     std::lock_guard guard(atspiLock());
     if (!atspiReady())
         return nullptr;
-    if (!m_firstBus)
-        m_firstBus = currentBus();
     AtspiAccessible* desktop = atspi_get_desktop(0);
     if (!desktop)
         return nullptr;

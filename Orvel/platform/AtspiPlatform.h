@@ -31,14 +31,12 @@ class AtspiPlatform : public AXPlatform {
     // The application element of the process as the accessibility bus lists it; null when the bus cannot
     // be reached or the process publishes no tree.
     AXElementRef application(pid_t pid) const override;
-    // Asks the accessibility bus itself, waiting at most callTimeout.
-    AXBus bus() const override;
+    // Asks the accessibility bus itself, waiting at most callTimeout, and compares when its daemon and
+    // the process started.
+    AXBus bus(pid_t pid) const override;
 
   private:
     std::unique_ptr<AccessibilityStatus> m_status;
-    // The id of the accessibility bus this process first read on: libatspi connects to a new bus when the
-    // old one ends. Guarded by atspiLock().
-    mutable std::optional<std::string> m_firstBus;
 };
 
 } // namespace orvel

@@ -15,6 +15,10 @@ struct AXRole {
     // The element is itself a menu: it shows as a menu title whose menu (an "AXMenu") holds its children,
     // the shape the menu walk expects.
     bool titlesMenu = false;
+    // The number of its value interface is a reading the element shows (a slider's setting, a progress
+    // bar's fill). A scroll bar's position, a split pane's divider or a toolkit's inner range piece say
+    // where something is drawn, not what a person reads.
+    bool showsValue = false;
 
     bool operator==(const AXRole&) const = default;
 };

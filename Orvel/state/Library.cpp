@@ -145,18 +145,29 @@ void Library::reloadUpdatedWorkspaces() {
 
 Workspace& Library::workspace(const TranslatableApp& app) {
     const auto found = m_workspaces.find(app.bundleIdentifier);
-    if (found != m_workspaces.end() && found->second->app() == app)
+    return found != m_workspaces.end() ? *found->second : make(app, nullptr);
+}
+
+Workspace& Library::open(const TranslatableApp& app) {
+    const auto found = m_workspaces.find(app.bundleIdentifier);
+    if (found == m_workspaces.end())
+        return make(app, nullptr);
+    if (found->second->app() == app)
         return *found->second;
+    Workspace& opened = make(app, found->second);
+    emit workspaceReplaced(app.bundleIdentifier);
+    return opened;
+}
+
+Workspace& Library::make(const TranslatableApp& app, Workspace* moved) {
     Workspace::UnsavedCopies unsaved;
     std::shared_ptr<Workspace::CaptureUnderWay> capture;
-    Workspace* moved = nullptr;
-    if (found != m_workspaces.end()) {
+    if (moved) {
         // The app was opened from another bundle. Both workspaces share one data folder, so the old one's
         // run stops and what it holds is written before the new one reads it; it writes nothing after.
         // What it could not write goes to the new one, which shows it and writes it at its next chance.
         // A capture under way reads the running app, whichever bundle it came from, and ends in the new
         // one, which also goes on from what the old one knew of the running copies.
-        moved = found->second;
         m_countsAfterRuns.erase(moved);
         capture = moved->takeCapture();
         moved->quit();
@@ -222,8 +233,9 @@ void Library::applyLink() {
     if (app == m_apps.end())
         return;
     const Link link = *std::exchange(m_link, std::nullopt);
+    // Opened before it is selected: the selection's observers find the workspace it opens.
+    Workspace& workspace = open(*app);
     setSelection(app->bundleIdentifier);
-    Workspace& workspace = this->workspace(*app);
     workspace.setFilter(Workspace::Filter::all);
     if (!link.language)
         return;

@@ -73,9 +73,13 @@ class Library : public QObject {
     // once the counting and the update pass it started or found under way have ended (at once for a scan
     // that a newer one overtook).
     void refresh(std::function<void()> done = {});
-    // The app's workspace, made on first use. A workspace of the same app at another bundle location
-    // writes what it still holds and is replaced.
+    // The app's workspace as it is open, made from `app` on first use. One open on another bundle of
+    // the same app stays: the list follows whichever copy of the app launched last, and a copy started
+    // or quit elsewhere must not end the work under way in the open one.
     Workspace& workspace(const TranslatableApp& app);
+    // The person opens the app: a workspace of the same app at another bundle location writes what it
+    // still holds and is replaced, and workspaceReplaced() tells the views.
+    Workspace& open(const TranslatableApp& app);
     // Applies the deep link when its app is in the list: selects the app, opens its workspace on all
     // strings and in the link's language. A link for an unknown app waits for a later scan.
     void applyLink();
@@ -95,6 +99,8 @@ class Library : public QObject {
     void appsChanged();
     void selectionChanged();
     void pendingChanged();
+    // open() replaced the workspace of the app with this bundle identifier.
+    void workspaceReplaced(const std::string& bundleIdentifier);
 
   private:
     using Items = std::vector<BackgroundUpdates::Item>;
@@ -108,6 +114,7 @@ class Library : public QObject {
     void startScan(Done done, bool forLink);
     void scanned(std::uint64_t refresh, std::vector<TranslatableApp> apps, Done done);
     void reloadUpdatedWorkspaces();
+    Workspace& make(const TranslatableApp& app, Workspace* moved);
     std::optional<std::string> shownLanguage(const std::string& bundleIdentifier) const;
     // Whether the app's workspace holds edits of the project in `language` that it could not write yet.
     bool holdsUnsaved(const std::string& bundleIdentifier, const std::string& language) const;

@@ -74,6 +74,7 @@ AppSidebar::AppSidebar(Library& library, UrlOpener openUrl, QWidget* parent)
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selected) { userSelected(selected); });
     connect(&library, &Library::selectionChanged, this, &AppSidebar::selectionChanged);
+    connect(&library, &Library::workspaceReplaced, this, &AppSidebar::showSelection);
 
     listChanged();
     selectionChanged();

@@ -39,6 +39,7 @@ ContentView::ContentView(Library& library, UrlOpener openUrl, QWidget* parent, D
 
     connect(&library, &Library::selectionChanged, this, &ContentView::showDetail);
     connect(&library, &Library::appsChanged, this, &ContentView::showDetail);
+    connect(&library, &Library::workspaceReplaced, this, &ContentView::showDetail);
     showDetail();
 }
 
@@ -47,22 +48,18 @@ ContentView::~ContentView() = default;
 void ContentView::showDetail() {
     const auto& chosen = m_library.selection();
     const TranslatableApp* app = chosen ? findApp(m_library.apps(), *chosen) : nullptr;
-    if (app && m_detail && m_detailBundle == app->bundleURL)
+    Workspace* workspace = app ? &m_library.workspace(*app) : nullptr;
+    if (workspace && m_detail && m_detailWorkspace == workspace)
         return;
-    if (m_detail) {
-        // Gone before the workspace below may replace the one it shows.
-        delete m_detail;
-        m_detail = nullptr;
-        m_detailBundle.reset();
-    }
-    if (!app) {
+    delete m_detail;
+    m_detail = nullptr;
+    m_detailWorkspace = workspace;
+    if (!workspace) {
         m_detailStack->setCurrentWidget(m_emptyDetail);
         showTitle();
         return;
     }
-    m_detailBundle = app->bundleURL;
-    Workspace& workspace = m_library.workspace(*app);
-    m_detail = m_makeDetail ? m_makeDetail(workspace) : new WorkspacePlaceholder(workspace);
+    m_detail = m_makeDetail ? m_makeDetail(*workspace) : new WorkspacePlaceholder(*workspace);
     connect(m_detail, &QWidget::windowTitleChanged, this, &ContentView::showTitle);
     m_detailStack->addWidget(m_detail);
     m_detailStack->setCurrentWidget(m_detail);

@@ -7,11 +7,10 @@
 #include "Orvel/views/KeyboardOrder.h"
 #include "Orvel/views/UrlOpener.h"
 
+#include <QPointer>
 #include <QWidget>
 
-#include <filesystem>
 #include <functional>
-#include <optional>
 
 class QSplitter;
 class QStackedWidget;
@@ -58,8 +57,8 @@ class ContentView : public QWidget, public KeyboardParts {
     QStackedWidget* m_detailStack;
     QWidget* m_emptyDetail;
     QWidget* m_detail = nullptr;
-    // The bundle the detail was made for.
-    std::optional<std::filesystem::path> m_detailBundle;
+    // The workspace the detail was made for.
+    QPointer<Workspace> m_detailWorkspace;
 };
 
 } // namespace orvel

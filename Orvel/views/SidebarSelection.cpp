@@ -28,8 +28,11 @@ std::optional<std::string> chooseSidebarItem(Library& library, const std::option
     const TranslatableApp* app = findApp(library.apps(), item->app);
     if (!app)
         return std::nullopt;
-    // A copy: the selection's observers run before the workspace is fetched.
+    // A copy: opening may replace the workspace, and the selection's observers run before it is fetched.
     const TranslatableApp chosen = *app;
+    // Choosing another app opens it; a click within the chosen app's rows keeps the workspace it shows.
+    if (library.selection() != chosen.bundleIdentifier)
+        library.open(chosen);
     library.setSelection(chosen.bundleIdentifier);
     Workspace& workspace = library.workspace(chosen);
     const WorkspaceFilter wanted = item->filter.value_or(WorkspaceFilter::all);

@@ -5,7 +5,6 @@
 #include <string>
 #include <tuple>
 
-#include "core/FileIO.h"
 #include "core/Numbers.h"
 #include "core/ProcessStat.h"
 
@@ -22,14 +21,6 @@ struct Process {
 
 std::optional<std::uint64_t> number(std::string_view text) {
     return parseNumber<std::uint64_t>(text);
-}
-
-// The start time, in clock ticks after boot.
-std::optional<std::uint64_t> startTime(const fs::path& processFolder) {
-    auto stat = FileIO::readIfPresent(processFolder / "stat");
-    if (!stat)
-        return std::nullopt;
-    return ProcessStat::field(*stat, 22);
 }
 
 } // namespace
@@ -60,7 +51,7 @@ std::vector<RunningApplication> applications(const fs::path& processRoot) {
         if (linkError)
             continue;
         auto bundle = enclosingBundle(executable);
-        auto started = startTime(it->path());
+        auto started = ProcessStat::startTime(it->path());
         if (bundle && started)
             processes.push_back({*started, *pid, std::move(*bundle)});
     }

@@ -13,9 +13,9 @@ enum class AXBus {
     reached,
     // It cannot be reached: no process has an element.
     unreachable,
-    // It answers, but it is not the bus this process first read on: it was started again since, and the
-    // apps that were on the old one are on none until they start again themselves.
-    startedAgain,
+    // It answers, but it started after the app did. An app joins the bus as it starts: one that was on an
+    // earlier bus is on none until it starts again itself.
+    startedAfterApp,
 };
 
 class AXPlatform {
@@ -27,8 +27,12 @@ class AXPlatform {
     virtual void requestTrust() const = 0;
     // A fresh application element of the process on every call; null when there is none.
     virtual AXElementRef application(pid_t pid) const = 0;
-    // Asked when application() gave no element, to tell a process that has none from a bus that lost it.
-    virtual AXBus bus() const { return AXBus::reached; }
+    // Asked when application() gave no element of the process, to tell a process that has none from one
+    // that the bus lost.
+    virtual AXBus bus(pid_t pid) const {
+        (void)pid;
+        return AXBus::reached;
+    }
 };
 
 } // namespace orvel

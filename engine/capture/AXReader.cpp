@@ -89,12 +89,12 @@ void reportIfGone(ReadOutcome* outcome, const AXElement& application, std::size_
         outcome->appGone = true;
 }
 
-void reportMissing(const AXPlatform& platform, ReadOutcome* outcome) {
+void reportMissing(const AXPlatform& platform, pid_t pid, ReadOutcome* outcome) {
     report(outcome, 0);
     if (!outcome)
         return;
     outcome->appMissing = true;
-    outcome->bus = platform.bus();
+    outcome->bus = platform.bus(pid);
 }
 
 } // namespace
@@ -112,7 +112,7 @@ WindowList windows(const AXPlatform& platform, pid_t pid, int limit, const std::
     WindowList out;
     AXElementRef application = platform.application(pid);
     if (!application) {
-        reportMissing(platform, outcome);
+        reportMissing(platform, pid, outcome);
         return out;
     }
     application->setMessagingTimeout(windowMessagingTimeout);
@@ -142,7 +142,7 @@ std::optional<AXNode> menuBar(const AXPlatform& platform, pid_t pid, int limit, 
                               ReadOutcome* outcome) {
     AXElementRef application = platform.application(pid);
     if (!application) {
-        reportMissing(platform, outcome);
+        reportMissing(platform, pid, outcome);
         return std::nullopt;
     }
     application->setStopToken(stop);

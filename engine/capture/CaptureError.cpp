@@ -51,6 +51,13 @@ CaptureError CaptureError::restarted() {
                         "The app restarted during the capture. Capture again once it has opened.");
 }
 
+CaptureError CaptureError::busStartedAfterApp() {
+    return CaptureError(Kind::connectionLost, {},
+                        "The app is not connected to accessibility: the accessibility bus it is read "
+                        "through started after the app opened. Quit the app, open it again, then capture "
+                        "again.");
+}
+
 CaptureError CaptureError::connectionLost() {
     return CaptureError(Kind::connectionLost, {},
                         "The app's accessibility connection went away during the capture. Quit the app, "

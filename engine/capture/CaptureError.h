@@ -40,6 +40,8 @@ class CaptureError : public std::exception {
     static CaptureError restarted();
     // The app went from the accessibility bus while its process still ran, before anything was read.
     static CaptureError connectionLost();
+    // The app is on no accessibility bus: the one that answers started after the app did.
+    static CaptureError busStartedAfterApp();
     // The app is on the accessibility bus but lists no window there.
     static CaptureError noWindow();
     // The app lists windows on the accessibility bus, but none of them holds an element.

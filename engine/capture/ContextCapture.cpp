@@ -287,8 +287,8 @@ CaptureError unreadableApp(ProcessWatch& watch, const Reading& reading) {
         case AXBus::unreachable:
             // Without a bus to ask, this translator reads no app at all.
             return CaptureError::notTrusted();
-        case AXBus::startedAgain:
-            return CaptureError::connectionLost();
+        case AXBus::startedAfterApp:
+            return CaptureError::busStartedAfterApp();
         case AXBus::reached:
             break;
         }

@@ -90,6 +90,10 @@ TEST_F(AtspiTreeTests, ReadsTheTreeOfAWindowShownByAnotherProcess) {
     ASSERT_TRUE(button);
     ASSERT_TRUE(button->frame.has_value());
     EXPECT_GT((*button->frame)[2], 0);
+    // This process began before the desktop's bus and never joined it: it is on none, and older than the bus.
+    AXReader::ReadOutcome outcome;
+    AXReader::windows(desktop->platform(), ::getpid(), 10, {}, &outcome);
+    EXPECT_TRUE(outcome.appMissing && outcome.bus == AXBus::startedAfterApp);
 
     const std::optional<AXNode> bar = AXReader::menuBar(desktop->platform(), windowPid, 3000);
     ASSERT_TRUE(bar.has_value()) << "the menu bar was not found";
@@ -189,6 +193,10 @@ TEST_F(AtspiTreeTests, ElementsHaveTheRolesAndTextsAPersonSees) {
         EXPECT_EQ(element->help, c.help);
         EXPECT_EQ(element->placeholder, c.placeholder);
     }
+    // A scroll bar's position is not read as a text, a progress bar's fill is.
+    EXPECT_FALSE(find(tree, [](const AXNode& n) { return n.role == "AXScrollBar" && n.value; }));
+    EXPECT_TRUE(
+        find(tree, [](const AXNode& n) { return n.role == "AXProgressIndicator" && n.value == "40"; }));
     // The frames drawn inside the window are groups; the window is the only window.
     EXPECT_EQ(count(tree, [](const AXNode& n) { return n.role == "AXWindow"; }), 1);
     const AXNode* framed = find(tree, [](const AXNode& n) {

@@ -486,7 +486,7 @@ TEST_F(LibraryTest, WorkspacesFollowTheirAppsAcrossRescans) {
         const int captures = engine.captures;
         workspace.capture();
         ASSERT_TRUE(testing::processUntil([&] { return engine.captures > captures; }));
-        Workspace& opened = library->workspace(after);
+        Workspace& opened = library->open(after);
         EXPECT_EQ(&opened == &workspace, c.expectReload);
         engine.releaseHeld();
         settle();
@@ -503,15 +503,19 @@ TEST_F(LibraryTest, WorkspacesFollowTheirAppsAcrossRescans) {
 
 // The app is opened at its new place while its old workspace's run goes, with a result already handed
 // to the main thread but not taken yet: the old run stops there, and the new workspace shows what is
-// on disk, which nothing of the old one changes afterwards.
+// on disk, which nothing of the old one changes afterwards. Another copy starting and quitting elsewhere
+// only flips the list: the workspace stays, and its run ends whole.
 TEST_F(LibraryTest, AnAppOpenedAtItsNewPlaceShowsTheLastStateOnDisk) {
     struct Case {
         const char* name;
         std::function<void(Workspace&)> start;
+        bool personOpens;
     };
+    const auto translate = [](Workspace& workspace) { workspace.translate(false); };
     const std::vector<Case> cases{
-        {"a translate run", [](Workspace& workspace) { workspace.translate(false); }},
-        {"Translate Changes", [](Workspace& workspace) { workspace.updateTranslations(); }},
+        {"a translate run", translate, true},
+        {"Translate Changes", [](Workspace& workspace) { workspace.updateTranslations(); }, true},
+        {"a translate run while another copy starts and quits", translate, false},
     };
     engine.scriptedStrings = fiveStrings();
     const std::map<std::string, std::string> catalog = fiveStringsCatalog();
@@ -541,10 +545,17 @@ TEST_F(LibraryTest, AnAppOpenedAtItsNewPlaceShowsTheLastStateOnDisk) {
                std::chrono::steady_clock::now() < deadline)
             std::this_thread::yield();
 
-        Workspace& opened = library->workspace(after);
-        ASSERT_NE(&opened, &workspace);
+        if (!c.personOpens) {
+            ASSERT_EQ(&library->workspace(after), &workspace);
+            engine.install({before});
+            processes.launchOrQuit();
+            ASSERT_TRUE(testing::processUntil([&] { return library->apps() == std::vector{before}; }));
+        }
+        Workspace& opened = c.personOpens ? library->open(after) : library->workspace(before);
+        ASSERT_EQ(&opened != &workspace, c.personOpens);
         engine.model->release();
         settle();
+        EXPECT_TRUE(c.personOpens || opened.project()->translations.size() == fiveStrings().size());
 
         ASSERT_TRUE(opened.project().has_value());
         EXPECT_EQ(opened.project()->toJson(), TranslationProject::load(after, "de").toJson());
@@ -573,7 +584,7 @@ TEST_F(LibraryTest, EditsTheOldPlaceCouldNotWriteGoWithTheAppToItsNewPlace) {
     ASSERT_EQ(workspace.unsavedProjects().size(), 1u);
     engine.install({after});
     rescan();
-    Workspace& opened = library->workspace(after);
+    Workspace& opened = library->open(after);
     settle();
 
     ASSERT_TRUE(opened.project().has_value());

@@ -53,7 +53,7 @@ class FakeAXPlatform : public AXPlatform {
     mutable std::vector<std::shared_ptr<FakeAXElement>> created;
 
     bool isTrusted() const override { return trusted; }
-    AXBus bus() const override { return busState; }
+    AXBus bus(pid_t) const override { return busState; }
     void requestTrust() const override { ++trustRequests; }
     AXElementRef application(pid_t pid) const override {
         auto it = applications.find(pid);

@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -101,6 +102,10 @@ std::unique_ptr<QMainWindow> mainWindow() {
     QTableWidget* rows = table(30, content);
     rows->setFixedHeight(120);
     layout->addWidget(rows);
+    auto* progress = new QProgressBar(content);
+    progress->setValue(40);
+    layout->addWidget(progress);
+    layout->addWidget(new QScrollBar(Qt::Horizontal, content));
     outsideTheWindow(content);
     window->setCentralWidget(content);
     return window;
