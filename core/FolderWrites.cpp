@@ -1,5 +1,6 @@
 #include "core/FolderWrites.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <exception>
@@ -78,6 +79,9 @@ void flushAndClose(FileCalls& calls, int file, const fs::path& path) {
 // same moment into one commit of its journal: flushed one after another, every file pays for a commit
 // of its own (a few ms each, far more on a busy disk), at once they pay for about one.
 constexpr int flushesAtOnce = 16;
+// Written files wait open for the flush that joins them; once this many wait they are flushed together
+// before more are written, so that an app of many tables cannot take every descriptor the process has.
+constexpr std::size_t openAtMost = 64;
 
 // Runs flush(0) to flush(count - 1) at once, a few at a time, and on the calling thread one after another
 // when no thread can be had; the first failure is thrown once the others under way have ended.
@@ -204,6 +208,10 @@ void FolderWrites::replace(const std::string& name, const ByteProducer& produce)
         throw;
     }
     m_steps.push_back({name, std::move(temporary), file});
+    if (static_cast<std::size_t>(
+            std::count_if(m_steps.begin() + static_cast<std::ptrdiff_t>(m_made), m_steps.end(),
+                          [](const Step& step) { return step.file >= 0; })) == openAtMost)
+        flush();
 }
 
 void FolderWrites::remove(const std::string& name) {
