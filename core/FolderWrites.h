@@ -29,9 +29,10 @@ class FolderWrites {
     FolderWrites(const FolderWrites&) = delete;
     FolderWrites& operator=(const FolderWrites&) = delete;
 
-    // Writes `data` to a hidden temporary file beside `name`, flushed by the next flush() or commit();
-    // `name` is replaced at the commit. `name` must be one plain path component. Throws
-    // std::filesystem::filesystem_error, with the temporary file removed and nothing of the folder changed.
+    // Writes `data` to a hidden temporary file beside `name`, flushed by the next flush() or commit(), or
+    // with those written before it once many wait open; `name` is replaced at the commit. `name` must be
+    // one plain path component. Throws std::filesystem::filesystem_error with nothing of the folder changed
+    // (a temporary file of a failed flush goes with this object, the others at once).
     void replace(const std::string& name, std::string_view data);
     // As above, with the bytes that `produce` hands over written as they come, so that they are never
     // held whole. What `produce` throws propagates in the same way, with the temporary file removed.
@@ -48,9 +49,8 @@ class FolderWrites {
     // the last commit, in order, removes the temporary files that earlier writes cut short left in the
     // folder (regular files of the temporary name's form that no write of this process is making and that
     // no other process can still be writing: not locked by their writer, and older than a write's start),
-    // then flushes the folder. Throws
-    // std::filesystem::filesystem_error for the first rename that fails (the files before it are replaced,
-    // the others keep their old content) or for the flush.
+    // then flushes the folder. Throws std::filesystem::filesystem_error for the first rename that fails
+    // (the files before it are replaced, the others keep their old content) or for a flush.
     void commit();
 
   private:
