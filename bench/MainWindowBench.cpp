@@ -601,7 +601,11 @@ bool quitDuringARun(benchmark::State& state, WindowHome& shared, const orvel::Tr
     quitting.start();
     window->library.quit();
     state.counters["quit ms"] = static_cast<double>(quitting.elapsed());
+    // What the program's end spends after the quit: the window and its workspace taken down.
+    QElapsedTimer takingDown;
+    takingDown.start();
     window.reset();
+    state.counters["teardown ms"] = static_cast<double>(takingDown.elapsed());
     orvel::bench::settle();
     return true;
 }

@@ -1,17 +1,22 @@
 #include "core/FolderWrites.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "core/FileCalls.h"
 #include "core/OpenFolder.h"
 #include "core/PathComponent.h"
 #include "core/StringsFiles.h"
+#include "core/TaskGroup.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -39,34 +44,61 @@ void writeAll(FileCalls& calls, int file, std::string_view data, const fs::path&
     }
 }
 
-// Writes everything `produce` makes, flushes it and closes the file, which is closed also when a step
-// fails.
-void produceFlushAndClose(FileCalls& calls, int file, const ByteProducer& produce, const fs::path& path) {
-    try {
-        // A producer that swallows a failed write must not get its cut-short file renamed into place.
-        std::exception_ptr writeFailure;
-        produce([&](std::string_view piece) {
-            if (writeFailure)
-                std::rethrow_exception(writeFailure);
-            try {
-                writeAll(calls, file, piece, path);
-            } catch (...) {
-                writeFailure = std::current_exception();
-                throw;
-            }
-        });
+// Writes everything `produce` makes; the file stays open, to be flushed with the others.
+void produceAll(FileCalls& calls, int file, const ByteProducer& produce, const fs::path& path) {
+    // A producer that swallows a failed write must not get its cut-short file renamed into place.
+    std::exception_ptr writeFailure;
+    produce([&](std::string_view piece) {
         if (writeFailure)
             std::rethrow_exception(writeFailure);
-        // Flushed before any rename, so that no rename can expose an empty or partial file after a crash.
-        if (calls.syncFile(file) != 0)
-            fail("Cannot flush the file to disk", path, errno);
-    } catch (...) {
+        try {
+            writeAll(calls, file, piece, path);
+        } catch (...) {
+            writeFailure = std::current_exception();
+            throw;
+        }
+    });
+    if (writeFailure)
+        std::rethrow_exception(writeFailure);
+}
+
+// Flushes the file to disk and closes it, which is closed also when the flush fails.
+void flushAndClose(FileCalls& calls, int file, const fs::path& path) {
+    // Flushed before any rename, so that no rename can expose an empty or partial file after a crash.
+    if (calls.syncFile(file) != 0) {
+        const int error = errno;
         calls.close(file);
-        throw;
+        fail("Cannot flush the file to disk", path, error);
     }
     // Closing reports the last write errors of some file systems, so its result counts.
     if (calls.close(file) != 0)
         fail("Cannot write the file", path, errno);
+}
+
+// A flush waits for the disk, not the processor, and the file system joins the flushes under way at the
+// same moment into one commit of its journal: flushed one after another, every file pays for a commit
+// of its own (a few ms each, far more on a busy disk), at once they pay for about one.
+constexpr int flushesAtOnce = 16;
+// Written files wait open for the flush that joins them; once this many wait they are flushed together
+// before more are written, so that an app of many tables cannot take every descriptor the process has.
+constexpr std::size_t openAtMost = 64;
+
+// Runs flush(0) to flush(count - 1) at once, a few at a time, and on the calling thread one after another
+// when no thread can be had; the first failure is thrown once the others under way have ended.
+void flushAtOnce(std::size_t count, const std::function<void(std::size_t)>& flush) {
+    std::vector<char> flushed(count, 0);
+    try {
+        TaskGroup::run(count, flushesAtOnce, [&](std::size_t index, std::stop_token) {
+            flush(index);
+            flushed[index] = 1;
+        });
+    } catch (const fs::filesystem_error&) {
+        throw;
+    } catch (const std::system_error&) {
+        for (std::size_t index = 0; index < count; ++index)
+            if (!flushed[index])
+                flush(index);
+    }
 }
 
 // The temporary files that writes of this process have made and not yet renamed or removed. Each name
@@ -130,9 +162,12 @@ FolderWrites::FolderWrites(const OpenFolder& folder) : m_folder(folder) {}
 
 FolderWrites::~FolderWrites() {
     FileCalls& calls = FileCalls::current();
-    for (std::size_t step = m_made; step < m_steps.size(); ++step)
+    for (std::size_t step = m_made; step < m_steps.size(); ++step) {
+        if (m_steps[step].file >= 0)
+            calls.close(m_steps[step].file);
         if (m_steps[step].temporary)
             discard(calls, *m_steps[step].temporary);
+    }
 }
 
 void FolderWrites::discard(FileCalls& calls, const std::string& temporary) const {
@@ -166,12 +201,17 @@ void FolderWrites::replace(const std::string& name, const ByteProducer& produce)
     }
     holdWhileWriting(file);
     try {
-        produceFlushAndClose(calls, file, produce, temporaryPath);
+        produceAll(calls, file, produce, temporaryPath);
     } catch (...) {
+        calls.close(file);
         discard(calls, temporary);
         throw;
     }
-    m_steps.push_back({name, std::move(temporary)});
+    m_steps.push_back({name, std::move(temporary), file});
+    if (static_cast<std::size_t>(
+            std::count_if(m_steps.begin() + static_cast<std::ptrdiff_t>(m_made), m_steps.end(),
+                          [](const Step& step) { return step.file >= 0; })) == openAtMost)
+        flush();
 }
 
 void FolderWrites::remove(const std::string& name) {
@@ -179,9 +219,36 @@ void FolderWrites::remove(const std::string& name) {
         m_steps.push_back({name, std::nullopt});
 }
 
+void FolderWrites::flush() {
+    if (m_flushFailure)
+        std::rethrow_exception(m_flushFailure);
+    FileCalls& calls = FileCalls::current();
+    std::vector<Step*> open;
+    for (std::size_t step = m_made; step < m_steps.size(); ++step)
+        if (m_steps[step].file >= 0)
+            open.push_back(&m_steps[step]);
+    const auto flushStep = [&](Step& step) {
+        flushAndClose(calls, std::exchange(step.file, -1), m_folder.path() / *step.temporary);
+    };
+    try {
+        if (open.size() == 1)
+            flushStep(*open.front());
+        else
+            flushAtOnce(open.size(), [&](std::size_t index) {
+                // The calls a test stands in for reach every thread of the flush.
+                const FileCalls::Substitute sameCalls(calls);
+                flushStep(*open[index]);
+            });
+    } catch (...) {
+        m_flushFailure = std::current_exception();
+        throw;
+    }
+}
+
 void FolderWrites::commit() {
     if (m_made == m_steps.size())
         return;
+    flush();
     FileCalls& calls = FileCalls::current();
     for (; m_made < m_steps.size(); ++m_made) {
         const Step& step = m_steps[m_made];

@@ -212,6 +212,17 @@ void releaseFreedMemoryLater(QObject* receiver) {
         AtTheEnd::leftBehind);
 }
 
+void freeInBackground(std::shared_ptr<void> held) {
+    runInBackground(
+        nullptr,
+        [held = std::move(held)]() mutable -> std::function<void()> {
+            held.reset();
+            FreedMemory::release();
+            return {};
+        },
+        AtTheEnd::leftBehind);
+}
+
 void runInPlace(QObject*, std::function<std::function<void()>()> work) {
     if (std::function<void()> continuation = work())
         continuation();

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <stop_token>
 
 #include "Orvel/state/WorkerPool.h"
@@ -33,6 +34,11 @@ void runInBackground(QObject* receiver, std::function<std::function<void()>()> w
 // Hands the allocator's free pages back to the system on a worker, as work left behind at the end: after
 // work that allocated and freed far more than the application keeps, without making its answer wait.
 void releaseFreedMemoryLater(QObject* receiver);
+
+// Frees what `held` owns on a worker, as work left behind at the end, then hands the freed pages back to
+// the system: for a large structure whose freeing would hold up the main thread, or a write's answer. Any
+// thread.
+void freeInBackground(std::shared_ptr<void> held);
 
 // What runs on a worker once the background work has settled: no result has come back for `after` and
 // no awaited work (see AtTheEnd) runs or waits. By default the allocator's free pages are handed back to the

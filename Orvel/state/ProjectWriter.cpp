@@ -12,7 +12,6 @@
 
 #include "Orvel/state/Background.h"
 #include "core/FileCalls.h"
-#include "core/FreedMemory.h"
 #include "core/PathComponent.h"
 
 namespace orvel {
@@ -30,7 +29,8 @@ std::chrono::nanoseconds threadProcessorTime() {
 } // namespace
 
 ProjectWriter::ProjectWriter(QObject* receiver, TranslatableApp app, Runner runner, BusyClock busy)
-    : m_receiver(receiver), m_app(std::move(app)), m_runner(std::move(runner)), m_busy(std::move(busy)) {
+    : m_receiver(receiver), m_app(std::make_shared<const TranslatableApp>(std::move(app))),
+      m_runner(std::move(runner)), m_busy(std::move(busy)) {
     if (!m_runner)
         m_runner = [](QObject* target, std::function<std::function<void()>()> work) {
             runInBackground(target, std::move(work));
@@ -81,13 +81,13 @@ ProjectWriter::Made ProjectWriter::make(Write& write, const TranslatableApp& app
         made.failure = error.what();
     }
     if (write.update && !write.update->keep) {
-        m_copy.reset();
-        m_handed.reset();
-        m_copyText.forget();
+        made.leftovers.copy = std::exchange(m_copy, nullptr);
+        made.leftovers.handed = std::exchange(m_handed, nullptr);
+        made.leftovers.text = std::exchange(m_copyText, {});
     }
     // Kept only while a run's writes follow, all for the same strings.
     if (!write.update || !write.update->keep) {
-        m_sources.reset();
+        made.leftovers.sources = std::exchange(m_sources, nullptr);
         m_indexedStrings.reset();
         m_published.reset();
     }
@@ -253,8 +253,7 @@ void ProjectWriter::start(Waiting next) {
     }
     ++m_writesMade;
     m_runner(m_receiver, [this, flight, write = std::move(*write), app = m_app]() mutable {
-        Made made = make(write, app);
-        write = {};
+        Made made = make(write, *app);
         {
             std::lock_guard lock(flight->mutex);
             flight->failure = std::move(made.failure);
@@ -262,6 +261,9 @@ void ProjectWriter::start(Waiting next) {
             flight->done = true;
         }
         flight->finished.notify_all();
+        // Not freed before the write is told done, nor as part of the write, which the end waits for.
+        freeLater(std::move(made.leftovers));
+        write = {};
         // The writer lives as long as its receiver, which guards this answer.
         return [this, flight] { settle(flight, true, true); };
     });
@@ -334,7 +336,9 @@ void ProjectWriter::finish(bool tell) {
         std::optional<std::string> failure;
         if (write) {
             ++m_writesMade;
-            failure = make(*write, m_app).failure;
+            Made made = make(*write, *m_app);
+            failure = std::move(made.failure);
+            freeLater(std::move(made.leftovers));
         }
         if (tell)
             for (const Done& done : next.dones)
@@ -353,22 +357,16 @@ void ProjectWriter::dropCopyWhenIdle() {
     if (!m_releaseCopy || !idle())
         return;
     m_releaseCopy = false;
-    if (!m_copy && !m_handed && !m_sources)
-        return;
-    // A large project's entries take the main thread long to free. Not a write: no file is touched.
     m_indexedStrings.reset();
     m_published.reset();
-    runInBackground(m_receiver,
-                    [copy = std::exchange(m_copy, nullptr), handed = std::exchange(m_handed, nullptr),
-                     sources = std::exchange(m_sources, nullptr),
-                     text = std::exchange(m_copyText, {})]() mutable -> std::function<void()> {
-                        copy.reset();
-                        handed.reset();
-                        sources.reset();
-                        text.forget();
-                        FreedMemory::release();
-                        return {};
-                    });
+    freeLater({std::exchange(m_copy, nullptr), std::exchange(m_handed, nullptr),
+               std::exchange(m_copyText, {}), std::exchange(m_sources, nullptr)});
+}
+
+void ProjectWriter::freeLater(Leftovers leftovers) {
+    // A large project's entries take long to free. Not a write: no file is touched.
+    if (leftovers.copy || leftovers.handed || leftovers.sources)
+        freeInBackground(std::make_shared<Leftovers>(std::move(leftovers)));
 }
 
 void ProjectWriter::afterWrites(std::function<void()> then) {

@@ -90,7 +90,7 @@ class ProjectWriter {
     ProjectWriter& operator=(const ProjectWriter&) = delete;
 
     // The app whose data folder the next writes go to.
-    void setApp(TranslatableApp app) { m_app = std::move(app); }
+    void setApp(TranslatableApp app) { m_app = std::make_shared<const TranslatableApp>(std::move(app)); }
 
     // Ignored once closed.
     void write(Write write, Done done, Pace pace = Pace::atOnce);
@@ -145,11 +145,22 @@ class ProjectWriter {
         bool settled = false;
     };
 
-    // How a write went, and how long it kept the threads that made it busy.
+    // What the writer let go of: a large project's copy, its text and the strings' index take long to free,
+    // which the write's answer, and the end's drain above all, must not wait for.
+    struct Leftovers {
+        std::shared_ptr<TranslationProject> copy;
+        std::shared_ptr<const TranslationProject> handed;
+        ProjectText text;
+        std::shared_ptr<const OverlaySources> sources;
+    };
+    // How a write went, how long it kept the threads that made it busy, and what it let go of.
     struct Made {
         std::optional<std::string> failure;
         std::chrono::nanoseconds busy{0};
+        Leftovers leftovers;
     };
+    // Frees `leftovers` on a worker, which the end of the program does not wait for. Any thread.
+    static void freeLater(Leftovers leftovers);
     // Called where the write is made, which is the only place the writer's copy is touched.
     Made make(Write& write, const TranslatableApp& app);
     // Saves the project file and, when `overlayStrings` are given, the overlay for them, its tables written
@@ -180,7 +191,9 @@ class ProjectWriter {
     void startWaiting();
 
     QObject* m_receiver;
-    TranslatableApp m_app;
+    // Shared with the writes under way: an app's record (its context text above all) is large to copy on
+    // the main thread for every write.
+    std::shared_ptr<const TranslatableApp> m_app;
     Runner m_runner;
     BusyClock m_busy;
     std::shared_ptr<Flight> m_flight;

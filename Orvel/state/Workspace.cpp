@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <iterator>
+#include <tuple>
 #include <utility>
 
 #include "Orvel/state/ObservedField.h"
@@ -83,6 +84,13 @@ Workspace::~Workspace() {
         saveNotes();
     // Writes waiting to copy the project make their copies now, while it is still there.
     m_writer.finishQuietly();
+    // A large app's strings, its project and what is made of them take the main thread long to free, and
+    // the application's end would wait for it, its writes done: they go on a worker.
+    freeInBackground(
+        std::make_shared<std::tuple<decltype(m_strings), decltype(m_project), StringChanges, StringListIndex,
+                                    ProblemMap, UnsavedCopies, decltype(m_openRuns), decltype(m_context)>>(
+            std::move(m_strings), std::move(m_project), std::move(m_changes), std::move(m_index),
+            std::move(m_problemCache), std::move(m_unsaved), std::move(m_openRuns), std::move(m_context)));
 }
 
 void Workspace::observeState() {

@@ -271,8 +271,8 @@ void Workspace::publishMergedBatches(Spacing spacing) {
 
 void Workspace::compareMergedBatches() {
     // Merges that could not be followed row by row are compared off the main thread; the others are
-    // copied when their write starts.
-    if (m_changesNeedComparing && m_project)
+    // copied when their write starts. A workspace that quits shows its changes no more.
+    if (m_changesNeedComparing && m_project && !m_quitting)
         refreshChangesInBackground(projectSnapshot());
 }
 
@@ -373,7 +373,10 @@ void Workspace::compareAndCheck(std::shared_ptr<const TranslationProject> snapsh
 void Workspace::stop() {
     ++m_runID;
     m_runTask.cancel();
-    releaseWritersCopy();
+    // A workspace that quits writes what the run merged last onto the writer's copy, which it holds
+    // still: not a whole copy of the project made on the main thread and encoded again, every table with it.
+    if (!m_quitting)
+        releaseWritersCopy();
     setTranslating(false);
     setProgress(std::nullopt);
     // A workspace that quits shows no problems again: checking them would copy the whole project on the

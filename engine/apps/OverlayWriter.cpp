@@ -294,6 +294,7 @@ Staged::Staged(const TranslationProject& project, const OverlaySources& sources,
                std::string_view translator)
     : Staged(project, app, translator) {
     m_files = stageEveryTable(project, sources, m_folder, m_tables);
+    m_tables.flush();
 }
 
 Staged::Staged(const TranslationProject& project, const OverlaySources& sources, const TranslatableApp& app,
@@ -302,6 +303,7 @@ Staged::Staged(const TranslationProject& project, const OverlaySources& sources,
     m_files = published;
     const std::set<std::string> tables = tablesToWrite(m_folder, published, std::move(changed));
     stageTables(entriesOf(project, sources, &tables), tables, m_tables, m_files);
+    m_tables.flush();
 }
 
 void Staged::commit() {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -62,9 +64,9 @@ TEST(FolderWrites, EveryFileIsFlushedBeforeAnyRenameAndTheFolderOnceAfterAll) {
         {"one file",
          [](const OpenFolder& folder) { folder.replaceFile("a", "new a"); },
          {"create a", "write a", "sync a", "close a", "rename a", "sync folder"}},
-        {"two files and a removal",
+        {"two files and a removal, flushed together once both are written",
          replaceTwoRemoveOne,
-         {"create a", "write a", "sync a", "close a", "create b", "write b", "sync b", "close b", "rename a",
+         {"create a", "write a", "create b", "write b", "sync a", "close a", "sync b", "close b", "rename a",
           "remove c", "rename b", "sync folder"}},
         {"nothing asked for", [](const OpenFolder& folder) { FolderWrites(folder).commit(); }, {}},
     };
@@ -74,8 +76,40 @@ TEST(FolderWrites, EveryFileIsFlushedBeforeAnyRenameAndTheFolderOnceAfterAll) {
         const OpenFolder folder = OpenFolder::open(scratch.path());
         RecordingFileCalls recorder;
         c.write(folder);
-        EXPECT_EQ(recorder.calls(), c.expected);
+        EXPECT_EQ(recorder.callsWithFlushesByName(), c.expected);
     }
+}
+
+// One after another, every file's flush would wait for a commit of the disk's journal of its own.
+TEST(FolderWrites, TheFilesAreFlushedAtOnce) {
+    // Each flush goes on once the flushes of all three files have begun, or never would.
+    class FlushesThatWaitForEachOther : public FileCalls {
+      public:
+        int syncFile(int file) override {
+            std::unique_lock lock(m_mutex);
+            ++m_begun;
+            m_allBegun.notify_all();
+            if (!m_allBegun.wait_for(lock, std::chrono::seconds(10), [this] { return m_begun == 3; }))
+                alone = true;
+            return FileCalls::syncFile(file);
+        }
+        bool alone = false;
+
+      private:
+        std::mutex m_mutex;
+        std::condition_variable m_allBegun;
+        int m_begun = 0;
+        FileCalls::Substitute m_substitute{*this};
+    };
+    ScratchFolder scratch;
+    const OpenFolder folder = OpenFolder::open(scratch.path());
+    FlushesThatWaitForEachOther calls;
+    FolderWrites writes(folder);
+    for (const char* name : {"a", "b", "c"})
+        writes.replace(name, name);
+    writes.commit();
+    EXPECT_FALSE(calls.alone);
+    EXPECT_EQ(readBytes(scratch / "c"), "c");
 }
 
 TEST(FolderWrites, AFailedCallLosesNothingAndLeavesNoTemporaryFile) {

@@ -5,6 +5,7 @@
 // name of its target), "discard" for the removal of a temporary file, and "sync folder". One call may be made
 // to fail instead, with EIO.
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <mutex>
@@ -23,6 +24,21 @@ class RecordingFileCalls : public FileCalls {
 
     // Once no call is under way.
     const std::vector<std::string>& calls() const { return m_calls; }
+    // The same with each run of flushes made at once (the "sync" and "close" of several files, in the
+    // order their threads took them) put in the order of the files' names.
+    std::vector<std::string> callsWithFlushesByName() const {
+        std::vector<std::string> calls = m_calls;
+        const auto isFlush = [](const std::string& call) {
+            return call.starts_with("sync ") || call.starts_with("close ");
+        };
+        const auto file = [](const std::string& call) { return call.substr(call.find(' ') + 1); };
+        for (auto run = calls.begin(); run != calls.end();) {
+            const auto end = std::find_if_not(run, calls.end(), isFlush);
+            std::stable_sort(run, end, [&](const auto& a, const auto& b) { return file(a) < file(b); });
+            run = std::find_if(end, calls.end(), isFlush);
+        }
+        return calls;
+    }
 
     // The target of a temporary file (".Main.strings.<UUID>.tmp" serves "Main.strings").
     static std::string served(const std::string& name) {

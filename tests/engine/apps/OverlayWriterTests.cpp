@@ -51,10 +51,10 @@ TEST_F(OverlayWriterTest, EveryTableIsOnDiskBeforeTheRecordThatNamesIt) {
     const std::vector<Case> cases{
         {"tables written and one removed",
          true,
-         {"create Alerts.strings", "write Alerts.strings", "sync Alerts.strings", "close Alerts.strings",
-          "create Main.stringsdict", "write Main.stringsdict", "sync Main.stringsdict",
-          "close Main.stringsdict", "create Main.strings", "write Main.strings", "sync Main.strings",
-          "close Main.strings", "remove Alerts.stringsdict", "rename Alerts.strings",
+         {"create Alerts.strings", "write Alerts.strings", "create Main.stringsdict",
+          "write Main.stringsdict", "create Main.strings", "write Main.strings", "sync Alerts.strings",
+          "close Alerts.strings", "sync Main.strings", "close Main.strings", "sync Main.stringsdict",
+          "close Main.stringsdict", "remove Alerts.stringsdict", "rename Alerts.strings",
           "rename Main.stringsdict", "rename Main.strings", "remove Old.stringsdict", "remove Old.strings",
           "sync folder"}},
         {"no translations left", false, {"remove Old.stringsdict", "remove Old.strings", "sync folder"}},
@@ -73,7 +73,7 @@ TEST_F(OverlayWriterTest, EveryTableIsOnDiskBeforeTheRecordThatNamesIt) {
         OverlayWriter::publish(project, strings, app, "Orvel");
         std::vector<std::string> expected = c.expected;
         expected.insert(expected.end(), record.begin(), record.end());
-        EXPECT_EQ(recorder.calls(), expected);
+        EXPECT_EQ(recorder.callsWithFlushesByName(), expected);
     }
 }
 
