@@ -568,8 +568,13 @@ class Workspace : public QObject {
     using Replacement = std::pair<std::string, std::optional<StringTranslation>>;
     // Replaces translations in the project in place: only their rows are looked up and counted again,
     // so the cost follows the replacements, not the project. Returns whether the changes followed them
-    // row by row; otherwise only a whole comparison gives the changes.
-    bool replaceTranslations(std::vector<Replacement> replacements);
+    // row by row; otherwise only a whole comparison gives the changes. `followChanges` false: the caller
+    // has brought the changes up to date with these replacements itself.
+    bool replaceTranslations(std::vector<Replacement> replacements, bool followChanges = true);
+    // Lays the first step of Translate Changes into the project when it is exactly the changes shown applied
+    // to it, and has the changes follow without a whole comparison; takes the step's entries out of it.
+    // Returns false, changing nothing, for any other step.
+    bool layAppliedChanges(ProjectDelta& step);
     // A copy of the project as it stands, for the workers that write, compare or check it. Readers that
     // ask while the project has not changed share the copy any of them still holds, so that the writer,
     // the comparison and the checks a run's first step starts copy a large project once, not each.

@@ -19,17 +19,8 @@ void put(std::map<std::string, StringTranslation>& map, const ProjectDelta::Entr
             map.erase(id);
 }
 
-} // namespace
-
-ProjectDelta ProjectDelta::merged(const std::map<std::string, StringTranslation>& translations) {
-    ProjectDelta delta;
-    for (const auto& [id, translation] : translations)
-        delta.translations.emplace(id, translation);
-    return delta;
-}
-
-ProjectDelta ProjectDelta::applied(const TranslationProject& project, const StringChanges& changes) {
-    // The ids apply() reads from or writes to: both ends of every move and change, and every removal.
+// The ids apply() reads from or writes to: both ends of every move and change, and every removal.
+std::set<std::string> touchedIds(const StringChanges& changes) {
     std::set<std::string> ids;
     for (const StringChanges::Move& move : changes.moved) {
         ids.insert(move.from);
@@ -41,12 +32,37 @@ ProjectDelta ProjectDelta::applied(const TranslationProject& project, const Stri
     }
     for (const auto& [id, _] : changes.removed)
         ids.insert(id);
+    return ids;
+}
+
+} // namespace
+
+ProjectDelta ProjectDelta::merged(const std::map<std::string, StringTranslation>& translations) {
     ProjectDelta delta;
-    for (const std::string& id : ids) {
+    for (const auto& [id, translation] : translations)
+        delta.translations.emplace(id, translation);
+    return delta;
+}
+
+ProjectDelta ProjectDelta::applied(const TranslationProject& project, const StringChanges& changes) {
+    ProjectDelta delta;
+    for (const std::string& id : touchedIds(changes)) {
         delta.translations.emplace(id, entry(project.translations, id));
         delta.retired.emplace(id, entry(project.retired, id));
     }
     return delta;
+}
+
+ProjectDelta ProjectDelta::applying(const TranslationProject& project, const StringChanges& changes) {
+    TranslationProject touched;
+    for (const std::string& id : touchedIds(changes)) {
+        if (std::optional<StringTranslation> translation = entry(project.translations, id))
+            touched.translations.emplace(id, std::move(*translation));
+        if (std::optional<StringTranslation> retired = entry(project.retired, id))
+            touched.retired.emplace(id, std::move(*retired));
+    }
+    apply(touched, changes.changed, changes.moved, changes.removed);
+    return applied(touched, changes);
 }
 
 void ProjectDelta::applyTo(TranslationProject& project) const {
