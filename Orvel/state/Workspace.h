@@ -538,8 +538,9 @@ class Workspace : public QObject {
     void endOnceWritten(const std::shared_ptr<RunRequest>& request, std::function<void()> end);
     void updateOnWorker(const std::shared_ptr<RunRequest>& request);
     // Copies the next slice of the chosen project into `copy`, and has the one after made once the events
-    // that came meanwhile are taken, until the copy is whole.
-    void copySlices(std::shared_ptr<SlicedProjectCopy> copy);
+    // that came meanwhile are taken, until the copy is whole; then offers it to the writer as the copy
+    // begun at `mark` (ProjectWriterChanges::copyBegun).
+    void copySlices(std::shared_ptr<SlicedProjectCopy> copy, std::uint64_t mark);
     void updateEnded(const std::shared_ptr<RunRequest>& request, const FailureMap& failures,
                      const std::optional<std::string>& error);
     // Back to idle when the run is still the current one; a newer run or stop() owns the state otherwise.
