@@ -37,7 +37,7 @@ void ProjectWriterChanges::copied(const std::shared_ptr<const TranslationProject
 }
 
 std::uint64_t ProjectWriterChanges::copyBegun() {
-    if (!m_whole)
+    if (!m_whole || m_held)
         return 0;
     // What changed before the copy is in it: from now on the changes are told since the copy.
     const std::uint64_t told = m_told;

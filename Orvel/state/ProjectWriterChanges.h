@@ -52,7 +52,8 @@ class ProjectWriterChanges {
     // next take() hands it over with what changed since, instead of copying the project again.
     void copied(const std::shared_ptr<const TranslationProject>& copy);
     // A copy of the project is begun now and made a slice at a time (SlicedProjectCopy): while the writer
-    // holds no copy, the changes are told since now. The mark names the copy to sliced().
+    // holds no copy and none waits for it, the changes are told since now. The mark names the copy to
+    // sliced(); 0 names none.
     std::uint64_t copyBegun();
     // The copy begun at `mark` is whole. Unless anything was taken or forgotten since it began, it is
     // held until the next take() hands it over with what changed since, so that the window never waits

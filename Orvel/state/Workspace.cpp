@@ -263,8 +263,12 @@ bool Workspace::layAppliedChanges(ProjectDelta& step) {
     const ProjectDelta applied = ProjectDelta::applying(*m_project, m_changes);
     if (applied.translations != step.translations || applied.retired != step.retired)
         return false;
-    m_changes.takeApplied([this](const SourceString& string) { return m_index.row(string.id()).value_or(0); });
+    m_changes.takeApplied(
+        [this](const SourceString& string) { return m_index.row(string.id()).value_or(0); });
     m_index.changesChanged();
+    // A reworded string keeps its translation until it is translated anew: only the entries that differ
+    // are put, and only their rows drawn again and written.
+    step.dropHeld(*m_project);
     for (auto& [id, translation] : step.retired) {
         m_unwritten.retired(id);
         if (translation)

@@ -539,8 +539,9 @@ class Workspace : public QObject {
     void updateOnWorker(const std::shared_ptr<RunRequest>& request);
     // Copies the next slice of the chosen project into `copy`, and has the one after made once the events
     // that came meanwhile are taken, until the copy is whole; then offers it to the writer as the copy
-    // begun at `mark` (ProjectWriterChanges::copyBegun).
-    void copySlices(std::shared_ptr<SlicedProjectCopy> copy, std::uint64_t mark);
+    // begun at `mark` (ProjectWriterChanges::copyBegun), and hands it to `whole`.
+    void copySlices(std::shared_ptr<SlicedProjectCopy> copy, std::uint64_t mark,
+                    std::function<void(std::shared_ptr<const TranslationProject>)> whole = {});
     void updateEnded(const std::shared_ptr<RunRequest>& request, const FailureMap& failures,
                      const std::optional<std::string>& error);
     // Back to idle when the run is still the current one; a newer run or stop() owns the state otherwise.
@@ -580,6 +581,8 @@ class Workspace : public QObject {
     // ask while the project has not changed share the copy any of them still holds, so that the writer,
     // the comparison and the checks a run's first step starts copy a large project once, not each.
     std::shared_ptr<const TranslationProject> projectSnapshot();
+    // The copy projectSnapshot() would share, or none when a new one would have to be made.
+    std::shared_ptr<const TranslationProject> sharedSnapshot() const;
     // A new copy of the whole project, on several threads for a large one.
     std::shared_ptr<TranslationProject> copyOfProject();
     // Has the chosen project written through the writer's own copy, brought up to date with what changed

@@ -100,7 +100,8 @@ void Workspace::updateOnWorker(const std::shared_ptr<RunRequest>& request) {
         copySlices(std::move(copied), m_unwritten.copyBegun());
 }
 
-void Workspace::copySlices(std::shared_ptr<SlicedProjectCopy> copy, std::uint64_t mark) {
+void Workspace::copySlices(std::shared_ptr<SlicedProjectCopy> copy, std::uint64_t mark,
+                           std::function<void(std::shared_ptr<const TranslationProject>)> whole) {
     // Another language chosen, or the project dropped, before the copy was whole.
     if (!m_project || m_project->language != copy->language()) {
         copy->abandon("The project was closed before its update could start.");
@@ -108,10 +109,14 @@ void Workspace::copySlices(std::shared_ptr<SlicedProjectCopy> copy, std::uint64_
     }
     if (copy->copySlice(*m_project)) {
         m_unwritten.sliced(copy->whole(), mark);
+        if (whole)
+            whole(copy->whole());
         return;
     }
     // The next slice after the events that came meanwhile.
-    onMainThread(this, [this, copy = std::move(copy), mark]() mutable { copySlices(std::move(copy), mark); });
+    onMainThread(this, [this, copy = std::move(copy), mark, whole = std::move(whole)]() mutable {
+        copySlices(std::move(copy), mark, std::move(whole));
+    });
 }
 
 void Workspace::applyUpdate(ProjectDelta step, const Progress& progress, const std::string& language) {

@@ -11,6 +11,13 @@ std::optional<StringTranslation> entry(const std::map<std::string, StringTransla
     return found == map.end() ? std::nullopt : std::optional(found->second);
 }
 
+void dropHeldEntries(ProjectDelta::Entries& entries, const std::map<std::string, StringTranslation>& map) {
+    std::erase_if(entries, [&](const auto& entry) {
+        const auto found = map.find(entry.first);
+        return entry.second ? found != map.end() && found->second == *entry.second : found == map.end();
+    });
+}
+
 void put(std::map<std::string, StringTranslation>& map, const ProjectDelta::Entries& entries) {
     for (const auto& [id, translation] : entries)
         if (translation)
@@ -63,6 +70,11 @@ ProjectDelta ProjectDelta::applying(const TranslationProject& project, const Str
     }
     apply(touched, changes.changed, changes.moved, changes.removed);
     return applied(touched, changes);
+}
+
+void ProjectDelta::dropHeld(const TranslationProject& project) {
+    dropHeldEntries(translations, project.translations);
+    dropHeldEntries(retired, project.retired);
 }
 
 void ProjectDelta::applyTo(TranslationProject& project) const {

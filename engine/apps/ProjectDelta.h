@@ -39,6 +39,8 @@ struct ProjectDelta {
     // on a copy of the whole project.
     static ProjectDelta applying(const TranslationProject& project, const StringChanges& changes);
 
+    // Takes out the entries that `project` already holds as they are.
+    void dropHeld(const TranslationProject& project);
     // Puts the step into `project`.
     void applyTo(TranslationProject& project) const;
     bool operator==(const ProjectDelta&) const = default;

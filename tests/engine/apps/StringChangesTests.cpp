@@ -278,8 +278,7 @@ TEST(StringChanges, NewTranslationsFollowedRowByRowMatchTheWholeComparison) {
         {"a translation made from other English", {"k3"}, false, true},
         {"an empty translation", {"k3"}, false, false, true},
         {"the changes applied", {}, true, false, false, true},
-        {"the changes applied, then strings that took others' translations along", {"k7", "k11"}, true, false,
-         false, true},
+        {"the changes applied, then those that took others' along", {"k7", "k11"}, true, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
