@@ -287,7 +287,8 @@ TEST(StringChanges, NewTranslationsFollowedRowByRowMatchTheWholeComparison) {
         if (c.changesApplied) {
             apply(after, changes.changed, changes.moved, changes.removed);
             changes.takeApplied([&](const SourceString& s) {
-                return static_cast<std::size_t>(std::find(strings.begin(), strings.end(), s) - strings.begin());
+                return static_cast<std::size_t>(std::find(strings.begin(), strings.end(), s) -
+                                                strings.begin());
             });
         }
         const StringChanges before = changes;
