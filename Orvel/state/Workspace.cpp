@@ -228,20 +228,19 @@ bool Workspace::replaceTranslations(std::vector<Replacement> replacements, bool 
     // While a whole comparison is due, only another whole comparison is sound. One under way began
     // before these rows changed: they are taken into its result again when it comes, and the changes
     // shown meanwhile follow them where they can.
-    followed = followed && !m_changesNeedComparing;
-    if (!followChanges) {
-        followed = true;
-    } else if (followed && m_changesTask.isRunning()) {
+    // A caller that brought the changes up to date itself has them follow already.
+    followed = !followChanges || (followed && !m_changesNeedComparing);
+    if (followChanges && followed && m_changesTask.isRunning()) {
         if (m_changes.takeTranslations(retranslations)) {
             m_index.changesChanged();
             emit changesChanged();
         }
         m_changesSinceCompared.insert(m_changesSinceCompared.end(), retranslations.begin(),
                                       retranslations.end());
-    } else if (followed && m_changes.takeTranslations(retranslations)) {
+    } else if (followChanges && followed && m_changes.takeTranslations(retranslations)) {
         m_index.changesChanged();
         emit changesChanged();
-    } else {
+    } else if (followChanges) {
         followed = false;
     }
     // The terms stay as they were, so the problems already checked stand; the rest of the list stands too,
