@@ -22,18 +22,34 @@ ProjectDelta::Entries entriesOf(const std::set<std::string>& ids,
 
 void ProjectWriterChanges::forget() {
     const std::uint64_t told = m_told;
+    const std::uint64_t copies = m_copies;
     *this = {};
     m_told = told + 1;
+    m_copies = copies;
 }
 
 void ProjectWriterChanges::copied(const std::shared_ptr<const TranslationProject>& copy) {
-    if (!m_whole)
+    // A sliced copy waiting for the writer serves it as well, and costs the window nothing more.
+    if (!m_whole || m_held)
         return;
+    copyBegun();
+    m_copied = copy;
+}
+
+std::uint64_t ProjectWriterChanges::copyBegun() {
+    if (!m_whole || m_held)
+        return 0;
     // What changed before the copy is in it: from now on the changes are told since the copy.
     const std::uint64_t told = m_told;
     forget();
     m_told = told;
-    m_copied = copy;
+    m_begun = ++m_copies;
+    return m_begun;
+}
+
+void ProjectWriterChanges::sliced(std::shared_ptr<const TranslationProject> copy, std::uint64_t mark) {
+    if (m_whole && mark != 0 && mark == m_begun)
+        m_held = std::move(copy);
 }
 
 ProjectWriter::Update ProjectWriterChanges::take(const TranslationProject& project, const Copy& copy,
@@ -42,7 +58,7 @@ ProjectWriter::Update ProjectWriterChanges::take(const TranslationProject& proje
     update.language = project.language;
     update.keep = keep;
     if (m_whole)
-        update.whole = m_copied.lock();
+        update.whole = m_held ? std::move(m_held) : m_copied.lock();
     if (m_whole && !update.whole) {
         update.whole = copy();
     } else {

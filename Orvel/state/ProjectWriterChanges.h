@@ -51,6 +51,14 @@ class ProjectWriterChanges {
     // A copy of the project as it now stands, made for other readers: while the writer holds no copy, the
     // next take() hands it over with what changed since, instead of copying the project again.
     void copied(const std::shared_ptr<const TranslationProject>& copy);
+    // A copy of the project is begun now and made a slice at a time (SlicedProjectCopy): while the writer
+    // holds no copy and none waits for it, the changes are told since now. The mark names the copy to
+    // sliced(); 0 names none.
+    std::uint64_t copyBegun();
+    // The copy begun at `mark` is whole. Unless anything was taken or forgotten since it began, it is
+    // held until the next take() hands it over with what changed since, so that the window never waits
+    // for the writer's first copy.
+    void sliced(std::shared_ptr<const TranslationProject> copy, std::uint64_t mark);
 
     // What brings the writer's copy up to `project`, which has changed only as told since the last call:
     // the whole project (a copy still read elsewhere, or one made by `copy`) when the writer holds no copy
@@ -67,6 +75,10 @@ class ProjectWriterChanges {
     std::optional<ProjectDelta::Recorded> m_recorded;
     // Not held: freed where its last reader lets it go.
     std::weak_ptr<const TranslationProject> m_copied;
+    // Held: a sliced copy has no other reader once its taker has its own.
+    std::shared_ptr<const TranslationProject> m_held;
+    std::uint64_t m_begun = 0;
+    std::uint64_t m_copies = 0;
     std::uint64_t m_told = 0;
 };
 

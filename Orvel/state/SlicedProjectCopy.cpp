@@ -36,8 +36,17 @@ bool SlicedProjectCopy::copySlice(const TranslationProject& project) {
         whole = copyRun(*project.sourceText, *m_copy.sourceText, m_recordedAfter, budget);
     if (!whole)
         return false;
-    m_done.set_value(std::move(m_copy));
+    m_done.set_value(std::make_shared<const TranslationProject>(std::move(m_copy)));
     return true;
+}
+
+std::future<TranslationProject> SlicedProjectCopy::copy() {
+    return std::async(std::launch::deferred, [whole = m_whole]() mutable {
+        TranslationProject own = *whole.get();
+        // Let go at once: the shared copy is freed where its last reader is done, not when the taker ends.
+        whole = {};
+        return own;
+    });
 }
 
 void SlicedProjectCopy::abandon(const std::string& reason) {

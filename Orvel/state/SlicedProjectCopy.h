@@ -3,11 +3,13 @@
 // main thread, the window's other events taken between the slices, so that the window never waits for
 // a large project to be copied (nor for workers copying it). An entry changed after its slice was copied
 // keeps its older state in the copy: the copy stands for the project a little before the change, as if
-// the change had followed it, which whoever takes the copy (an update) lays over its results anyway.
+// the change had followed it, which whoever takes the copy (an update, or the writer with what changed
+// since the copy began) lays over it anyway.
 
 #include <cstddef>
 #include <future>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -23,8 +25,11 @@ class SlicedProjectCopy {
     // Starts from everything of `project` but its translations and recorded English.
     explicit SlicedProjectCopy(const TranslationProject& project);
 
-    // The copy as it will be handed over.
-    std::future<TranslationProject> copy() { return m_done.get_future(); }
+    // A copy of its own of the copy once whole, made on the thread that takes it, where the window does not
+    // wait for it.
+    std::future<TranslationProject> copy();
+    // The copy itself, shared and never changed; only once copySlice() has returned true.
+    std::shared_ptr<const TranslationProject> whole() const { return m_whole.get(); }
     const std::string& language() const { return m_copy.language; }
     // Copies the next slice of `project`, the same project as the one it began with; true once the copy
     // is whole and handed over.
@@ -39,7 +44,8 @@ class SlicedProjectCopy {
     TranslationProject m_copy;
     std::optional<std::string> m_translationsAfter;
     std::optional<std::string> m_recordedAfter;
-    std::promise<TranslationProject> m_done;
+    std::promise<std::shared_ptr<const TranslationProject>> m_done;
+    std::shared_future<std::shared_ptr<const TranslationProject>> m_whole = m_done.get_future().share();
 };
 
 } // namespace orvel

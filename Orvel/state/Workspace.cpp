@@ -176,7 +176,7 @@ void Workspace::mergeTranslations(const Translations& batch) {
         m_changesNeedComparing = true;
 }
 
-bool Workspace::replaceTranslations(std::vector<Replacement> replacements) {
+bool Workspace::replaceTranslations(std::vector<Replacement> replacements, bool followChanges) {
     if (m_index.hasDuplicateIds()) {
         // Rows that share an id share its translation; the whole project is looked up again.
         TranslationProject project = *m_project;
@@ -236,18 +236,19 @@ bool Workspace::replaceTranslations(std::vector<Replacement> replacements) {
     // While a whole comparison is due, only another whole comparison is sound. One under way began
     // before these rows changed: they are taken into its result again when it comes, and the changes
     // shown meanwhile follow them where they can.
-    followed = followed && !m_changesNeedComparing;
-    if (followed && m_changesTask.isRunning()) {
+    // A caller that brought the changes up to date itself has them follow already.
+    followed = !followChanges || (followed && !m_changesNeedComparing);
+    if (followChanges && followed && m_changesTask.isRunning()) {
         if (m_changes.takeTranslations(retranslations)) {
             m_index.changesChanged();
             emit changesChanged();
         }
         m_changesSinceCompared.insert(m_changesSinceCompared.end(), retranslations.begin(),
                                       retranslations.end());
-    } else if (followed && m_changes.takeTranslations(retranslations)) {
+    } else if (followChanges && followed && m_changes.takeTranslations(retranslations)) {
         m_index.changesChanged();
         emit changesChanged();
-    } else {
+    } else if (followChanges) {
         followed = false;
     }
     // The terms stay as they were, so the problems already checked stand; the rest of the list stands too,
@@ -261,7 +262,40 @@ bool Workspace::replaceTranslations(std::vector<Replacement> replacements) {
     return followed;
 }
 
+bool Workspace::layAppliedChanges(ProjectDelta& step) {
+    // Only changes that hold for the project as it stands can be followed; a step the person's edits were
+    // laid over, or one found in another project, is not these changes applied.
+    if (step.retired.empty() || !changesCurrent() || m_index.hasDuplicateIds())
+        return false;
+    const ProjectDelta applied = ProjectDelta::applying(*m_project, m_changes);
+    if (applied.translations != step.translations || applied.retired != step.retired)
+        return false;
+    m_changes.takeApplied(
+        [this](const SourceString& string) { return m_index.row(string.id()).value_or(0); });
+    m_index.changesChanged();
+    // A reworded string keeps its translation until it is translated anew: only the entries that differ
+    // are put, and only their rows drawn again and written.
+    step.dropHeld(*m_project);
+    for (auto& [id, translation] : step.retired) {
+        m_unwritten.retired(id);
+        if (translation)
+            m_project->retired.insert_or_assign(id, std::move(*translation));
+        else
+            m_project->retired.erase(id);
+    }
+    step.retired.clear();
+    replaceTranslations(std::vector<Replacement>(std::make_move_iterator(step.translations.begin()),
+                                                 std::make_move_iterator(step.translations.end())),
+                        false);
+    step.translations.clear();
+    emit changesChanged();
+    return true;
+}
+
 void Workspace::layStep(ProjectDelta step, std::optional<ProjectDelta::Recorded> writersRecord) {
+    // The first step of Translate Changes retires and moves entries, which the changes follow only when
+    // they are the very changes shown; any other retirement asks for a whole comparison below.
+    layAppliedChanges(step);
     std::vector<Replacement> replacements(std::make_move_iterator(step.translations.begin()),
                                           std::make_move_iterator(step.translations.end()));
     if (!replacements.empty() && !replaceTranslations(std::move(replacements)))

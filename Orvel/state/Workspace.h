@@ -538,8 +538,10 @@ class Workspace : public QObject {
     void endOnceWritten(const std::shared_ptr<RunRequest>& request, std::function<void()> end);
     void updateOnWorker(const std::shared_ptr<RunRequest>& request);
     // Copies the next slice of the chosen project into `copy`, and has the one after made once the events
-    // that came meanwhile are taken, until the copy is whole.
-    void copySlices(std::shared_ptr<SlicedProjectCopy> copy);
+    // that came meanwhile are taken, until the copy is whole; then offers it to the writer as the copy
+    // begun at `mark` (ProjectWriterChanges::copyBegun), and hands it to `whole`.
+    void copySlices(std::shared_ptr<SlicedProjectCopy> copy, std::uint64_t mark,
+                    std::function<void(std::shared_ptr<const TranslationProject>)> whole = {});
     void updateEnded(const std::shared_ptr<RunRequest>& request, const FailureMap& failures,
                      const std::optional<std::string>& error);
     // Back to idle when the run is still the current one; a newer run or stop() owns the state otherwise.
@@ -568,12 +570,19 @@ class Workspace : public QObject {
     using Replacement = std::pair<std::string, std::optional<StringTranslation>>;
     // Replaces translations in the project in place: only their rows are looked up and counted again,
     // so the cost follows the replacements, not the project. Returns whether the changes followed them
-    // row by row; otherwise only a whole comparison gives the changes.
-    bool replaceTranslations(std::vector<Replacement> replacements);
+    // row by row; otherwise only a whole comparison gives the changes. `followChanges` false: the caller
+    // has brought the changes up to date with these replacements itself.
+    bool replaceTranslations(std::vector<Replacement> replacements, bool followChanges = true);
+    // Lays the first step of Translate Changes into the project when it is exactly the changes shown applied
+    // to it, and has the changes follow without a whole comparison; takes the step's entries out of it.
+    // Returns false, changing nothing, for any other step.
+    bool layAppliedChanges(ProjectDelta& step);
     // A copy of the project as it stands, for the workers that write, compare or check it. Readers that
     // ask while the project has not changed share the copy any of them still holds, so that the writer,
     // the comparison and the checks a run's first step starts copy a large project once, not each.
     std::shared_ptr<const TranslationProject> projectSnapshot();
+    // The copy projectSnapshot() would share, or none when a new one would have to be made.
+    std::shared_ptr<const TranslationProject> sharedSnapshot() const;
     // A new copy of the whole project, on several threads for a large one.
     std::shared_ptr<TranslationProject> copyOfProject();
     // Has the chosen project written through the writer's own copy, brought up to date with what changed

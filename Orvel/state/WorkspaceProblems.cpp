@@ -145,32 +145,49 @@ void Workspace::refreshProblems(std::shared_ptr<const TranslationProject> snapsh
     auto inputs = std::make_shared<ProblemInputs>();
     inputs->language = *m_language;
     inputs->strings = m_strings;
-    inputs->project = snapshot ? std::move(snapshot) : projectSnapshot();
     inputs->glossary = glossaryWords();
     inputs->check = m_termCheck;
     const TaskSlot::Ticket ticket = m_problemsTask.start();
-    runInBackground(
-        this,
-        [this, inputs, ticket]() -> std::function<void()> {
-            Checked checked = checkedProblems(*inputs, ticket.token);
-            if (ticket.token.stop_requested())
-                return {};
-            // The inputs stay behind: the copy of a large project they hold is freed here, not on the main
-            // thread.
-            return [this, language = inputs->language, generation = ticket.generation,
-                    checked = std::move(checked)]() mutable {
-                // The checks hold for the language they were made in; another language chosen meanwhile
-                // (with or without a recomputation of its own) makes them worthless.
-                if (!m_problemsTask.isCurrent(generation) || m_language != language)
-                    return;
-                m_problemsTask.finish(generation);
-                takeProblems(std::move(checked.found), checked.problems);
-                // Reading the strings and projects these checks ran on, and the checks themselves, freed far
-                // more than the workspace keeps: that goes back to the system.
-                releaseFreedMemoryLater(this);
-            };
-        },
-        AtTheEnd::leftBehind);
+    const auto check = [this, inputs, ticket] {
+        runInBackground(
+            this,
+            [this, inputs, ticket]() -> std::function<void()> {
+                Checked checked = checkedProblems(*inputs, ticket.token);
+                if (ticket.token.stop_requested())
+                    return {};
+                // The inputs stay behind: the copy of a large project they hold is freed here, not on the
+                // main thread.
+                return [this, language = inputs->language, generation = ticket.generation,
+                        checked = std::move(checked)]() mutable {
+                    // The checks hold for the language they were made in; another language chosen meanwhile
+                    // (with or without a recomputation of its own) makes them worthless.
+                    if (!m_problemsTask.isCurrent(generation) || m_language != language)
+                        return;
+                    m_problemsTask.finish(generation);
+                    takeProblems(std::move(checked.found), checked.problems);
+                    // Reading the strings and projects these checks ran on, and the checks themselves, freed
+                    // far more than the workspace keeps: that goes back to the system.
+                    releaseFreedMemoryLater(this);
+                };
+            },
+            AtTheEnd::leftBehind);
+    };
+    if (!snapshot)
+        snapshot = sharedSnapshot();
+    if (snapshot) {
+        inputs->project = std::move(snapshot);
+        check();
+        return;
+    }
+    // The window never waits for the check's copy of a large project: it is made a slice at a time between
+    // the window's events, and the rows that change meanwhile are counted again when the checks come.
+    copySlices(std::make_shared<SlicedProjectCopy>(*m_project), m_unwritten.copyBegun(),
+               [this, inputs, ticket, check](std::shared_ptr<const TranslationProject> whole) {
+                   if (!m_problemsTask.isCurrent(ticket.generation))
+                       return;
+                   inputs->project = std::move(whole);
+                   check();
+               });
 }
 
 void Workspace::takeProblems(ProblemMap found, int problems) {

@@ -94,21 +94,29 @@ void Workspace::updateOnWorker(const std::shared_ptr<RunRequest>& request) {
                 };
             }
         });
-    // The copy is made for the update alone, which takes it over instead of copying it again.
+    // The update makes its own copy of it on its worker; the writer's first write of the update starts from
+    // it too, with what changed since, instead of a copy the window waits for.
     if (held)
-        copySlices(std::move(copied));
+        copySlices(std::move(copied), m_unwritten.copyBegun());
 }
 
-void Workspace::copySlices(std::shared_ptr<SlicedProjectCopy> copy) {
+void Workspace::copySlices(std::shared_ptr<SlicedProjectCopy> copy, std::uint64_t mark,
+                           std::function<void(std::shared_ptr<const TranslationProject>)> whole) {
     // Another language chosen, or the project dropped, before the copy was whole.
     if (!m_project || m_project->language != copy->language()) {
         copy->abandon("The project was closed before its update could start.");
         return;
     }
-    if (copy->copySlice(*m_project))
+    if (copy->copySlice(*m_project)) {
+        m_unwritten.sliced(copy->whole(), mark);
+        if (whole)
+            whole(copy->whole());
         return;
+    }
     // The next slice after the events that came meanwhile.
-    onMainThread(this, [this, copy = std::move(copy)]() mutable { copySlices(std::move(copy)); });
+    onMainThread(this, [this, copy = std::move(copy), mark, whole = std::move(whole)]() mutable {
+        copySlices(std::move(copy), mark, std::move(whole));
+    });
 }
 
 void Workspace::applyUpdate(ProjectDelta step, const Progress& progress, const std::string& language) {

@@ -36,14 +36,18 @@ void Workspace::writeBack(std::shared_ptr<const TranslationProject> project, Pro
 std::shared_ptr<const TranslationProject> Workspace::projectSnapshot() {
     // Every change to the project is told to m_unwritten, and every replacement forgets it: an equal
     // count means the same state.
-    if (std::shared_ptr<const TranslationProject> shared = m_snapshot.lock();
-        shared && m_snapshotTold == m_unwritten.told())
+    if (std::shared_ptr<const TranslationProject> shared = sharedSnapshot())
         return shared;
     std::shared_ptr<const TranslationProject> copy = copyOfProject();
     m_snapshot = copy;
     m_snapshotTold = m_unwritten.told();
     m_unwritten.copied(copy);
     return copy;
+}
+
+std::shared_ptr<const TranslationProject> Workspace::sharedSnapshot() const {
+    std::shared_ptr<const TranslationProject> shared = m_snapshot.lock();
+    return shared && m_snapshotTold == m_unwritten.told() ? shared : nullptr;
 }
 
 std::shared_ptr<TranslationProject> Workspace::copyOfProject() {

@@ -35,7 +35,12 @@ struct ProjectDelta {
     static ProjectDelta merged(const std::map<std::string, StringTranslation>& translations);
     // What apply() of `changes` left in `project` under every id it touched.
     static ProjectDelta applied(const TranslationProject& project, const StringChanges& changes);
+    // What apply() of `changes` would leave in `project`, worked out on the entries it touches alone, not
+    // on a copy of the whole project.
+    static ProjectDelta applying(const TranslationProject& project, const StringChanges& changes);
 
+    // Takes out the entries that `project` already holds as they are.
+    void dropHeld(const TranslationProject& project);
     // Puts the step into `project`.
     void applyTo(TranslationProject& project) const;
     bool operator==(const ProjectDelta&) const = default;

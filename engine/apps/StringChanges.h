@@ -2,6 +2,8 @@
 // What an app update changed in the English of its strings, compared with a translation project,
 // so that every existing translation can follow its string. Pure computations on values.
 
+#include <cstddef>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -62,6 +64,13 @@ struct StringChanges {
     // where a row's change could reach other rows (a row that took an old translation along, or whose new
     // translation is empty or made from other English): the caller then compares the whole project.
     bool takeTranslations(const std::vector<Retranslation>& rows);
+
+    // What compute() gives once apply() has laid these very changes into the project they were found in,
+    // without comparing it again: each moved translation stands under its string, made from its English;
+    // each reworded one under its own string's id; the removed ones are retired, where no string that
+    // found no partner before can find one now. `position` is a string's place among the current strings,
+    // the order in which compute() lists them.
+    void takeApplied(const std::function<std::size_t(const SourceString&)>& position);
 
     // What the model must translate: the added strings, then the strings of the changes.
     std::vector<SourceString> toTranslate() const;

@@ -66,4 +66,22 @@ bool StringChanges::takeTranslations(const std::vector<Retranslation>& rows) {
     return true;
 }
 
+void StringChanges::takeApplied(const std::function<std::size_t(const SourceString&)>& position) {
+    unchanged += static_cast<int>(moved.size());
+    moved.clear();
+    removed.clear();
+    // Those paired by their likeness came after those that kept their id; now all keep theirs.
+    std::vector<std::pair<std::size_t, Change>> placed;
+    placed.reserve(changed.size());
+    for (Change& change : changed) {
+        change.oldID = change.id();
+        placed.emplace_back(position(change.string), std::move(change));
+    }
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    changed.clear();
+    for (auto& [_, change] : placed)
+        changed.push_back(std::move(change));
+}
+
 } // namespace orvel

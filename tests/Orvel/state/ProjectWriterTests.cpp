@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Orvel/state/ProjectWriter.h"
+#include "Orvel/state/ProjectWriterChanges.h"
 #include "core/FileIO.h"
 #include "core/OrvelPaths.h"
 #include "core/OrvelProtocol.h"
@@ -523,6 +524,33 @@ TEST_F(ProjectWriterTest, AnEndThatFindsNothingUnwrittenWritesNoFileAndTellsOfTh
         // Only what changed since the run's write was encoded again, yet the file reads as a whole encoding.
         EXPECT_EQ(FileIO::read(TranslationProject::fileURL(app, "de")), told->encoded());
         EXPECT_EQ(project->encoded(), handed);
+    }
+}
+
+// A copy made a slice at a time serves the writer's next whole update, with what changed since it began,
+// unless another copy or a new project came before it was whole.
+TEST(ProjectWriterChanges, ASlicedCopyIsHandedOverWithWhatChangedSinceItBegan) {
+    const std::pair<const char*, std::function<void(ProjectWriterChanges&)>> cases[] = {
+        {"nothing else meanwhile", [](ProjectWriterChanges&) {}},
+        {"another copy shared meanwhile",
+         [](ProjectWriterChanges& c) { c.copied(std::make_shared<const TranslationProject>()); }},
+        {"the project replaced meanwhile", [](ProjectWriterChanges& c) { c.forget(); }},
+    };
+    for (const auto& [name, between] : cases) {
+        SCOPED_TRACE(name);
+        const bool handedOver = &between == &cases[0].second;
+        ProjectWriterChanges changes;
+        TranslationProject project;
+        const std::uint64_t mark = changes.copyBegun();
+        const auto sliced = std::make_shared<const TranslationProject>(project);
+        between(changes);
+        project.translations["a"].text = "A";
+        changes.translation("a");
+        changes.sliced(sliced, mark);
+        const ProjectWriter::Update update = changes.take(
+            project, [&] { return std::make_shared<const TranslationProject>(project); }, true);
+        EXPECT_EQ(update.whole == sliced, handedOver);
+        EXPECT_EQ(update.changes.translations.contains("a"), handedOver);
     }
 }
 

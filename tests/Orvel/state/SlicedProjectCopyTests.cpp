@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <future>
 #include <iterator>
@@ -39,8 +38,10 @@ TranslationProject copiedInSlices(TranslationProject& project,
     while (!copy.copySlice(project))
         between(project, ++slices);
     ++slices;
-    EXPECT_EQ(whole.wait_for(std::chrono::seconds(0)), std::future_status::ready);
-    return whole.get();
+    TranslationProject own = whole.get();
+    // The taker's own copy of the shared one, made where it is taken.
+    EXPECT_EQ(own.toJson(), copy.whole()->toJson());
+    return own;
 }
 
 TEST(SlicedProjectCopy, CopiesEveryEntryAcrossItsSlices) {

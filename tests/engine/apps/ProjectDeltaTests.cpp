@@ -76,6 +76,8 @@ TEST(ProjectDelta, TheStepOfAppliedChangesGivesTheAppliedProject) {
         TranslationProject rebuilt = before;
         ProjectDelta::applied(applied, changes).applyTo(rebuilt);
         EXPECT_EQ(rebuilt.toJson(), applied.toJson());
+        // Worked out on the touched entries alone, before the changes are applied.
+        EXPECT_EQ(ProjectDelta::applying(before, changes), ProjectDelta::applied(applied, changes));
     }
 }
 

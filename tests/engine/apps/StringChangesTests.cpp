@@ -237,22 +237,31 @@ TEST(StringChanges, NewTranslationsFollowedRowByRowMatchTheWholeComparison) {
         bool followed;
         bool otherEnglish = false;
         bool emptyTranslation = false;
+        // The changes found are applied first, as the first step of an update does.
+        bool changesApplied = false;
     };
     // k1 unchanged, k2 reworded, k3 new, k4 recorded but never translated, k5 back from retirement
     // unchanged, k6 back from retirement reworded, k7 takes k8's translation along (same English), k9
-    // not to be translated, k10 new with no partner, k11 takes k12's translation along and was reworded.
-    TranslationProject project = recorded({"k1", "k2", "k4", "k8", "k12"});
+    // not to be translated, k10 new with no partner, k11 takes k12's translation along and was reworded,
+    // k13 is gone.
+    TranslationProject project = recorded({"k1", "k2", "k4", "k8", "k12", "k13"});
     project.translations = {{id("k1"), madeFrom("Save")},
                             {id("k2"), madeFrom("Open the file")},
                             {id("k8"), madeFrom("Export")},
-                            {id("k12"), madeFrom("Show all windows")}};
+                            {id("k12"), madeFrom("Show all windows")},
+                            {id("k13"), madeFrom("Zoom")}};
     project.retired = {{id("k5"), madeFrom("Help")}, {id("k6"), madeFrom("Print it")}};
-    std::vector<SourceString> strings = {string("k1", "Save"),    string("k2", "Open a file"),
-                                         string("k3", "Quit"),    string("k4", "Close"),
-                                         string("k5", "Help"),    string("k6", "Print"),
-                                         string("k7", "Export"),  string("k9", "Debug"),
-                                         string("k10", "Rename"), string("k11", "Show all the windows")};
-    strings[7].translate = false;
+    std::vector<SourceString> strings = {string("k11", "Show all the windows"),
+                                         string("k1", "Save"),
+                                         string("k2", "Open a file"),
+                                         string("k3", "Quit"),
+                                         string("k4", "Close"),
+                                         string("k5", "Help"),
+                                         string("k6", "Print"),
+                                         string("k7", "Export"),
+                                         string("k9", "Debug"),
+                                         string("k10", "Rename")};
+    strings[8].translate = false;
     const std::vector<Case> cases{
         {"an unchanged translation replaced", {"k1"}, true},
         {"a reworded string translated again", {"k2"}, true},
@@ -268,12 +277,21 @@ TEST(StringChanges, NewTranslationsFollowedRowByRowMatchTheWholeComparison) {
         {"a string that took another's translation along and was reworded", {"k11"}, false},
         {"a translation made from other English", {"k3"}, false, true},
         {"an empty translation", {"k3"}, false, false, true},
+        {"the changes applied", {}, true, false, false, true},
+        {"the changes applied, then those that took others' along", {"k7", "k11"}, true, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StringChanges changes = StringChanges::compute(project, strings);
-        const StringChanges before = changes;
         TranslationProject after = project;
+        if (c.changesApplied) {
+            apply(after, changes.changed, changes.moved, changes.removed);
+            changes.takeApplied([&](const SourceString& s) {
+                return static_cast<std::size_t>(std::find(strings.begin(), strings.end(), s) -
+                                                strings.begin());
+            });
+        }
+        const StringChanges before = changes;
         std::vector<StringChanges::Retranslation> rows;
         for (const std::string& key : c.translatedKeys) {
             const SourceString& source = *std::find_if(strings.begin(), strings.end(),
@@ -281,9 +299,9 @@ TEST(StringChanges, NewTranslationsFollowedRowByRowMatchTheWholeComparison) {
             StringTranslation translation = madeFrom(c.otherEnglish ? "Other" : source.text, "neu");
             if (c.emptyTranslation)
                 translation.text.reset();
-            const auto old = project.translations.find(source.id());
+            const auto old = after.translations.find(source.id());
             rows.push_back({source,
-                            old == project.translations.end() ? std::nullopt : std::optional(old->second),
+                            old == after.translations.end() ? std::nullopt : std::optional(old->second),
                             translation});
             after.translations.insert_or_assign(source.id(), translation);
         }
