@@ -57,7 +57,7 @@ AXBus AtspiPlatform::bus(pid_t pid) const {
     DBusConnection* reading = readingConnection();
     AtspiExchange exchange(AtspiCalls::timeoutMs());
     if (!AtspiCalls::busId(exchange, reading)) {
-        // The failed question is what lets libatspi find the old connection closed.
+        // A failed question on it, like the event loop, is what lets libatspi find the old connection closed.
         AtspiExchange another(AtspiCalls::timeoutMs());
         DBusConnection* current = atspi_get_a11y_bus();
         return current != reading && AtspiCalls::busId(another, current) ? AXBus::leftOnEndedBus
