@@ -11,7 +11,7 @@
 namespace orvel {
 namespace {
 
-// libatspi connects once per process; a failure is final for this process.
+// libatspi starts once per process; a failure is final for this process.
 bool atspiReady() {
     static const bool ready = [] {
         // 0: connected now, 1: connected before; anything else: no accessibility bus to reach.
@@ -21,6 +21,12 @@ bool atspiReady() {
         return true;
     }();
     return ready;
+}
+
+// The connection libatspi reads the desktop and its apps through.
+DBusConnection* readingConnection() {
+    AtspiCalls::GObjectPtr<AtspiAccessible> desktop(atspi_get_desktop(0));
+    return desktop && desktop->parent.app ? desktop->parent.app->bus : nullptr;
 }
 
 std::optional<std::uint64_t> startTime(std::uint64_t pid) {
@@ -44,13 +50,21 @@ AXBus AtspiPlatform::bus(pid_t pid) const {
     std::lock_guard guard(atspiLock());
     if (!atspiReady())
         return AXBus::unreachable;
-    // libatspi connects to a new bus when the old one ends, and the bus launcher starts one on demand.
+    // libatspi reads every app through the connection it made first, and keeps it when its bus ends; only
+    // atspi_get_a11y_bus() connects anew, to the bus the session names now (which the launcher starts on
+    // demand), once it has found the old connection closed. libatspi cannot be started again in place: its
+    // new desktop would belong to the old one's ended application object.
+    DBusConnection* reading = readingConnection();
     AtspiExchange exchange(AtspiCalls::timeoutMs());
-    DBusConnection* connection = atspi_get_a11y_bus();
-    if (!AtspiCalls::busId(exchange, connection))
-        return AXBus::unreachable;
+    if (!AtspiCalls::busId(exchange, reading)) {
+        // A failed question on it, like the event loop, is what lets libatspi find the old connection closed.
+        AtspiExchange another(AtspiCalls::timeoutMs());
+        DBusConnection* current = atspi_get_a11y_bus();
+        return current != reading && AtspiCalls::busId(another, current) ? AXBus::leftOnEndedBus
+                                                                         : AXBus::unreachable;
+    }
     // A bus daemon that is not in this process's view of the processes (another namespace) tells nothing.
-    const std::optional<std::uint32_t> daemon = AtspiCalls::busProcess(exchange, connection);
+    const std::optional<std::uint32_t> daemon = AtspiCalls::busProcess(exchange, reading);
     const std::optional<std::uint64_t> busStarted = daemon ? startTime(*daemon) : std::nullopt;
     const std::optional<std::uint64_t> appStarted =
         pid > 0 ? startTime(static_cast<std::uint64_t>(pid)) : std::nullopt;

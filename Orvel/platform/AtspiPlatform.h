@@ -31,8 +31,8 @@ class AtspiPlatform : public AXPlatform {
     // The application element of the process as the accessibility bus lists it; null when the bus cannot
     // be reached or the process publishes no tree.
     AXElementRef application(pid_t pid) const override;
-    // Asks the accessibility bus itself, waiting at most callTimeout, and compares when its daemon and
-    // the process started.
+    // Asks the accessibility bus this process reads through, waiting at most callTimeout, and compares when
+    // its daemon and the process started; when that bus is gone, asks whether the session names another.
     AXBus bus(pid_t pid) const override;
 
   private:

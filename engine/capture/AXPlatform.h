@@ -16,6 +16,9 @@ enum class AXBus {
     // It answers, but it started after the app did. An app joins the bus as it starts: one that was on an
     // earlier bus is on none until it starts again itself.
     startedAfterApp,
+    // A bus answers, but this process reads through a connection to one that has ended, and cannot leave
+    // it: it reaches no app until it starts again itself.
+    leftOnEndedBus,
 };
 
 class AXPlatform {

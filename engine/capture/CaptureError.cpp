@@ -58,6 +58,12 @@ CaptureError CaptureError::busStartedAfterApp() {
                         "again.");
 }
 
+CaptureError CaptureError::translatorLeftOnEndedBus() {
+    return CaptureError(Kind::connectionLost, {},
+                        "This translator lost its connection to accessibility: the accessibility bus started "
+                        "again after the translator opened. Quit Orvel, open it again, then capture again.");
+}
+
 CaptureError CaptureError::connectionLost() {
     return CaptureError(Kind::connectionLost, {},
                         "The app's accessibility connection went away during the capture. Quit the app, "

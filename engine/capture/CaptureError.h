@@ -42,6 +42,8 @@ class CaptureError : public std::exception {
     static CaptureError connectionLost();
     // The app is on no accessibility bus: the one that answers started after the app did.
     static CaptureError busStartedAfterApp();
+    // This translator still reads through its connection to an accessibility bus that has ended.
+    static CaptureError translatorLeftOnEndedBus();
     // The app is on the accessibility bus but lists no window there.
     static CaptureError noWindow();
     // The app lists windows on the accessibility bus, but none of them holds an element.

@@ -289,6 +289,8 @@ CaptureError unreadableApp(ProcessWatch& watch, const Reading& reading) {
             return CaptureError::notTrusted();
         case AXBus::startedAfterApp:
             return CaptureError::busStartedAfterApp();
+        case AXBus::leftOnEndedBus:
+            return CaptureError::translatorLeftOnEndedBus();
         case AXBus::reached:
             break;
         }

@@ -1,10 +1,12 @@
 #include <QTest>
 
+#include <csignal>
 #include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
 
+#include "Orvel/platform/AtspiCalls.h"
 #include "engine/capture/AXReader.h"
 #include "engine/capture/ContextAnalyzer.h"
 #include "tests/Orvel/platform/RealDesktop.h"
@@ -230,6 +232,24 @@ TEST_F(AtspiTreeTests, TheAnalyzerDescribesTheReadAsTheScreenShowsIt) {
               std::vector<std::string>{std::string(testing::secondWindowTitle) + " · text"});
     EXPECT_TRUE(places("open").empty());
     EXPECT_TRUE(places("hidden").empty());
+}
+
+TEST_F(AtspiTreeTests, ABusStartedAgainAfterAReadIsOneThisProcessCannotFollow) {
+    // libatspi stays on the ended bus for the rest of the process: the bus ends in a child of its own, and
+    // the window shown next starts a new one.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit([] {
+                    AtspiExchange exchange(AtspiCalls::timeoutMs());
+                    const auto daemon = AtspiCalls::busProcess(exchange, atspi_get_a11y_bus());
+                    const bool left =
+                        daemon && ::kill(static_cast<pid_t>(*daemon), SIGTERM) == 0 && desktop->show({}) &&
+                        QTest::qWaitFor(
+                            [] { return desktop->platform().bus(::getpid()) == AXBus::leftOnEndedBus; },
+                            20000);
+                    testing::endRealDesktop();
+                    return left ? 0 : 1;
+                }()),
+                ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
