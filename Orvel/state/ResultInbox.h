@@ -19,7 +19,8 @@ class ResultInbox {
     // main-thread object) is gone by then. One call is posted for the results kept before it runs.
     // `result` runs only when the inbox is taken, so it may refer to the owner of the inbox without
     // holding it.
-    static void hand(std::shared_ptr<ResultInbox> inbox, QPointer<QObject> receiver, std::function<void()> result);
+    static void hand(std::shared_ptr<ResultInbox> inbox, QPointer<QObject> receiver,
+                     std::function<void()> result);
     // Main thread: runs every result kept so far, in the order they were handed over.
     void take();
 

@@ -692,6 +692,10 @@ class Workspace : public QObject {
     std::vector<std::size_t> m_rowsSinceChecked;
     // A project was assigned whole since that copy was made: the rows are counted again.
     bool m_checkedCopyStale = false;
+    // The copy of the project the checks wait for while it is made a slice at a time, and the checks
+    // made from it once whole: those asked for last.
+    std::weak_ptr<SlicedProjectCopy> m_checksCopy;
+    std::function<void(std::shared_ptr<const TranslationProject>)> m_checkCopied;
     // Merged batches wait for their copy and write (applyBatch()).
     bool m_batchPublishPending = false;
     // What was merged since could not be followed in the changes row by row: the copy written next is

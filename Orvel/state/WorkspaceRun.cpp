@@ -132,17 +132,17 @@ void Workspace::runOnWorker(const std::shared_ptr<RunRequest>& request) {
                     if (!run->task.token.stop_requested())
                         storeRunTerms(std::move(terms), *run);
                 });
-                const TranslationJob::OnBatch onBatch = [this, guard, request, run](const Translations& batch,
-                                                                                    const Progress& progress) {
-                    if (request->task.token.stop_requested())
-                        return;
-                    handOver(request, guard, [this, run, batch, progress] {
-                        // Stopped after the batch was handed over: it no longer lands, unless the quit
-                        // took it before it stopped the run.
-                        if (!run->task.token.stop_requested())
-                            takeBatch(*run, batch, progress);
-                    });
-                };
+                const TranslationJob::OnBatch onBatch =
+                    [this, guard, request, run](const Translations& batch, const Progress& progress) {
+                        if (request->task.token.stop_requested())
+                            return;
+                        handOver(request, guard, [this, run, batch, progress] {
+                            // Stopped after the batch was handed over: it no longer lands, unless the quit
+                            // took it before it stopped the run.
+                            if (!run->task.token.stop_requested())
+                                takeBatch(*run, batch, progress);
+                        });
+                    };
                 std::vector<SourceString> chosen;
                 chosen.reserve(request->rows.size());
                 for (const std::size_t row : request->rows)
