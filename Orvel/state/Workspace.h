@@ -30,6 +30,7 @@
 #include "Orvel/state/PersonEdits.h"
 #include "Orvel/state/ProjectWriter.h"
 #include "Orvel/state/ProjectWriterChanges.h"
+#include "Orvel/state/ResultInbox.h"
 #include "Orvel/state/Services.h"
 #include "Orvel/state/SlicedProjectCopy.h"
 #include "Orvel/state/StringListIndex.h"
@@ -374,7 +375,7 @@ class Workspace : public QObject {
 
   private:
     // One run (or Translate Changes), shared by its steps on the main thread and its worker, which only
-    // reads it.
+    // reads it but for its inbox.
     struct RunRequest {
         std::string language;
         // The value of runID the run started with.
@@ -391,6 +392,9 @@ class Workspace : public QObject {
         std::optional<TranslationProject> aside;
         // The changes and checks of the end were started from the copy its last write made.
         bool checkedAtEnd = false;
+        // What the worker handed over (the key terms, each batch or step) and the main thread has not
+        // taken yet.
+        ResultInbox handedOver;
     };
 
     // A project read off the main thread, with what was worked out from it there against the strings
@@ -509,6 +513,10 @@ class Workspace : public QObject {
     void prepareRun(const std::shared_ptr<RunRequest>& request, std::function<void(bool supported)> next);
     void runOnWorker(const std::shared_ptr<RunRequest>& request);
     void storeRunTerms(std::map<std::string, std::string> terms, const RunRequest& request);
+    // From the run's worker: `result` is taken on the main thread through the run's inbox, in the order
+    // handed over.
+    static void handOver(const std::shared_ptr<RunRequest>& request, QPointer<QObject> guard,
+                         std::function<void()> result);
     // A batch of the run without what the person changed meanwhile.
     void takeBatch(const RunRequest& request, Translations batch, const Progress& progress);
     // A step of Translate Changes, with what the person changed meanwhile laid over it, laid into the
@@ -684,6 +692,10 @@ class Workspace : public QObject {
     std::vector<std::size_t> m_rowsSinceChecked;
     // A project was assigned whole since that copy was made: the rows are counted again.
     bool m_checkedCopyStale = false;
+    // The copy of the project the checks wait for while it is made a slice at a time, and the checks
+    // made from it once whole: those asked for last.
+    std::weak_ptr<SlicedProjectCopy> m_checksCopy;
+    std::function<void(std::shared_ptr<const TranslationProject>)> m_checkCopied;
     // Merged batches wait for their copy and write (applyBatch()).
     bool m_batchPublishPending = false;
     // What was merged since could not be followed in the changes row by row: the copy written next is

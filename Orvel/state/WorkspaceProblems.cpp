@@ -136,9 +136,21 @@ void Workspace::refreshProblems() {
 }
 
 void Workspace::refreshProblems(std::shared_ptr<const TranslationProject> snapshot) {
+    if (!snapshot)
+        snapshot = sharedSnapshot();
+    // Checks asked for while the copy for the checks before is still made a slice at a time take that
+    // copy instead of beginning another: the rows changed since it began are counted again when the checks
+    // come. Not after a project was assigned whole, nor for another language's project.
+    const std::shared_ptr<SlicedProjectCopy> underWay = m_checksCopy.lock();
+    const bool copying = !snapshot && underWay && m_checkCopied && !m_checkedCopyStale && m_project &&
+                         underWay->language() == m_project->language;
     m_problemsTask.cancel();
-    m_rowsSinceChecked.clear();
-    m_checkedCopyStale = false;
+    m_checkCopied = nullptr;
+    if (!copying) {
+        m_checksCopy.reset();
+        m_rowsSinceChecked.clear();
+        m_checkedCopyStale = false;
+    }
     setProblemsReady(false);
     if (!m_language || !m_project)
         return;
@@ -172,21 +184,30 @@ void Workspace::refreshProblems(std::shared_ptr<const TranslationProject> snapsh
             },
             AtTheEnd::leftBehind);
     };
-    if (!snapshot)
-        snapshot = sharedSnapshot();
     if (snapshot) {
         inputs->project = std::move(snapshot);
         check();
         return;
     }
+    // The latest checks asked for are those made once the copy is whole.
+    m_checkCopied = [inputs, check](std::shared_ptr<const TranslationProject> whole) {
+        inputs->project = std::move(whole);
+        check();
+    };
+    if (copying)
+        return;
     // The window never waits for the check's copy of a large project: it is made a slice at a time between
     // the window's events, and the rows that change meanwhile are counted again when the checks come.
-    copySlices(std::make_shared<SlicedProjectCopy>(*m_project), m_unwritten.copyBegun(),
-               [this, inputs, ticket, check](std::shared_ptr<const TranslationProject> whole) {
-                   if (!m_problemsTask.isCurrent(ticket.generation))
+    auto copy = std::make_shared<SlicedProjectCopy>(*m_project);
+    m_checksCopy = copy;
+    copySlices(copy, m_unwritten.copyBegun(),
+               [this, copied = copy.get()](std::shared_ptr<const TranslationProject> whole) {
+                   // No checks wait for a copy another has replaced, or one the checks no longer need.
+                   if (m_checksCopy.lock().get() != copied)
                        return;
-                   inputs->project = std::move(whole);
-                   check();
+                   m_checksCopy.reset();
+                   if (const auto checkCopied = std::exchange(m_checkCopied, nullptr))
+                       checkCopied(std::move(whole));
                });
 }
 

@@ -125,21 +125,24 @@ void Workspace::runOnWorker(const std::shared_ptr<RunRequest>& request) {
                 job.reference = pipeline.appleReference(request->language);
                 job.softwareReference = pipeline.softwareReference(request->language, stop);
                 job.terms = pipeline.chooseTerms(job, *request->strings, keyTermLimit, stop);
-                onMainThread(guard, [this, terms = job.terms, request]() mutable {
+                // The run's inbox holds what it hands over, so it refers to the run without holding it.
+                RunRequest* const run = request.get();
+                handOver(request, guard, [this, terms = job.terms, run]() mutable {
                     // Like a batch, the terms of a run stopped meanwhile no longer land.
-                    if (!request->task.token.stop_requested())
-                        storeRunTerms(std::move(terms), *request);
+                    if (!run->task.token.stop_requested())
+                        storeRunTerms(std::move(terms), *run);
                 });
-                const TranslationJob::OnBatch onBatch = [this, guard, request](const Translations& batch,
-                                                                               const Progress& progress) {
-                    if (request->task.token.stop_requested())
-                        return;
-                    onMainThread(guard, [this, request, batch, progress] {
-                        // Stopped after the batch was sent here: it no longer lands.
-                        if (!request->task.token.stop_requested())
-                            takeBatch(*request, batch, progress);
-                    });
-                };
+                const TranslationJob::OnBatch onBatch =
+                    [this, guard, request, run](const Translations& batch, const Progress& progress) {
+                        if (request->task.token.stop_requested())
+                            return;
+                        handOver(request, guard, [this, run, batch, progress] {
+                            // Stopped after the batch was handed over: it no longer lands, unless the quit
+                            // took it before it stopped the run.
+                            if (!run->task.token.stop_requested())
+                                takeBatch(*run, batch, progress);
+                        });
+                    };
                 std::vector<SourceString> chosen;
                 chosen.reserve(request->rows.size());
                 for (const std::size_t row : request->rows)
@@ -203,6 +206,13 @@ void Workspace::storeRunTerms(std::map<std::string, std::string> terms, const Ru
     if (chosen.terms == m_project->terms)
         return;
     changeAndSave([&](TranslationProject& project) { project.terms = std::move(chosen.terms); });
+}
+
+void Workspace::handOver(const std::shared_ptr<RunRequest>& request, QPointer<QObject> guard,
+                         std::function<void()> result) {
+    // The call posted to take the inbox holds the run, which its results refer to.
+    ResultInbox::hand(std::shared_ptr<ResultInbox>(request, &request->handedOver), std::move(guard),
+                      std::move(result));
 }
 
 void Workspace::takeBatch(const RunRequest& request, Translations batch, const Progress& progress) {

@@ -69,10 +69,12 @@ void Workspace::updateOnWorker(const std::shared_ptr<RunRequest>& request) {
                     if (step.recorded)
                         writersRecord =
                             recordedCopy(step.recorded->sourceText, step.recorded->appVersion, *strings);
-                    onMainThread(guard, [this, request, step = std::move(step), progress,
-                                         writersRecord = std::move(writersRecord)]() mutable {
-                        takeUpdate(*request, std::move(step), progress, std::move(writersRecord));
-                    });
+                    // The run's inbox holds the step, so it refers to the run without holding it.
+                    handOver(request, guard,
+                             [this, run = request.get(), step = std::move(step), progress,
+                              writersRecord = std::move(writersRecord)]() mutable {
+                                 takeUpdate(*run, std::move(step), progress, std::move(writersRecord));
+                             });
                 };
             try {
                 // Compared with the strings the workspace shows, whose rows the results are laid into.

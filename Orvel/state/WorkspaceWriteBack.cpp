@@ -234,8 +234,12 @@ void Workspace::waitForWrites() {
 
 void Workspace::quit() {
     m_quitting = true;
-    // Batches already handed to the main thread are dropped; those merged wait for their write, which
-    // the write-back of the person's edits joins, so that what the workspace holds is written once.
+    // What the model answered and the run handed over is merged before the run stops, not left to calls
+    // that would come after it: nothing answered is lost. The batches still at the model are not waited
+    // for. What is merged waits for its write, which the write-back of the person's edits joins, so that
+    // what the workspace holds is written once.
+    for (const std::shared_ptr<RunRequest>& run : std::vector(m_openRuns))
+        run->handedOver.take();
     if (m_translating)
         stop();
     if (m_capture)

@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <thread>
+
 namespace orvel::testing {
 
 // Processes main-thread events until `done` holds or a generous limit passes; returns `done()`.
@@ -12,6 +14,15 @@ template <class Predicate> bool processUntil(Predicate done, int limitMs = 10000
     timer.start();
     while (!done() && timer.elapsed() < limitMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+// Waits, taking no event, until `done` holds (by what the workers do) or the same limit passes.
+template <class Predicate> bool waitWithoutEvents(Predicate done, int limitMs = 10000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < limitMs)
+        std::this_thread::yield();
     return done();
 }
 

@@ -36,6 +36,8 @@ TEST_F(WorkspaceEndingTest, WhatEndsAfterTheQuitShowsNothing) {
         std::function<void(Workspace&)> start;
         // Batches the model delivers before it holds.
         int holdAfter;
+        // What it delivered has reached the project and its file before the end.
+        bool merged;
         // How the run is ended: by quit() or by the person's Stop.
         bool quits;
         // The person types a translation of "a" just before the end, onto a disk full from then on.
@@ -48,11 +50,13 @@ TEST_F(WorkspaceEndingTest, WhatEndsAfterTheQuitShowsNothing) {
     const auto update = [](Workspace& w) { w.updateTranslations(); };
     const auto translateAll = [](Workspace& w) { w.translate(false); };
     const std::vector<Case> cases{
-        {"Translate Changes before its first result", update, 0, true, false, std::nullopt, 2},
-        {"Translate Changes after its first result", update, 1, true, false, std::nullopt, 4},
-        {"a translate run after its first batch", translateAll, 1, true, false, std::nullopt, 4},
-        {"Translate Changes whose last write fails", update, 1, true, true, std::nullopt, 4},
-        {"Translate Changes stopped by the person", update, 1, false, false, cancelled, 4},
+        {"Translate Changes before its first result", update, 0, true, true, false, std::nullopt, 2},
+        {"Translate Changes after its first result", update, 1, true, true, false, std::nullopt, 4},
+        {"Translate Changes with its first result handed over, not merged yet", update, 1, false, true, false,
+         std::nullopt, 4},
+        {"a translate run after its first batch", translateAll, 1, true, true, false, std::nullopt, 4},
+        {"Translate Changes whose last write fails", update, 1, true, true, true, std::nullopt, 4},
+        {"Translate Changes stopped by the person", update, 1, true, false, false, cancelled, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -61,15 +65,17 @@ TEST_F(WorkspaceEndingTest, WhatEndsAfterTheQuitShowsNothing) {
         const std::size_t before = runs();
         engine.model->holdAfter(c.holdAfter);
         c.start(*workspace);
-        ASSERT_TRUE(processUntil([&] {
-            return engine.model->held() && workspace->project()->translations.size() == 2u + 2 * c.holdAfter;
-        }));
-        processPendingEvents();
-        // The merged results have had their spaced write, which lands from the writer's own thread.
-        timers.advance(Workspace::mergedWritesEvery);
-        ASSERT_TRUE(processUntil([&] {
-            return TranslationProject::load(app, "de").translations.size() == 2u + 2 * c.holdAfter;
-        }));
+        ASSERT_TRUE(heldWithoutEvents());
+        if (c.merged) {
+            ASSERT_TRUE(processUntil(
+                [&] { return workspace->project()->translations.size() == 2u + 2 * c.holdAfter; }));
+            processPendingEvents();
+            // The merged results have had their spaced write, which lands from the writer's own thread.
+            timers.advance(Workspace::mergedWritesEvery);
+            ASSERT_TRUE(processUntil([&] {
+                return TranslationProject::load(app, "de").translations.size() == 2u + 2 * c.holdAfter;
+            }));
+        }
         int problems = 0;
         QObject::connect(workspace.get(), &Workspace::problemChanged, [&] { ++problems; });
         std::optional<FullDisk> disk;

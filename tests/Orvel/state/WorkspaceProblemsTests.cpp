@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Orvel/state/SlicedProjectCopy.h"
 #include "tests/Orvel/state/WorkspaceFixture.h"
 
 namespace orvel {
@@ -102,11 +103,14 @@ TEST_F(WorkspaceProblemsTest, ALargeAppIsCheckedInSlicesAndADuplicatedIdKeepsThe
     struct Case {
         const char* name;
         int strings;
+        // Checked again, asked for twice while the project is copied for the checks a slice at a time.
+        bool askedTwice = false;
     };
     const std::vector<Case> cases{
         {"a small app, on one thread", 100},
         {"four slices", 9000},
         {"slices of uneven size", 8003},
+        {"asked again while its copy is made: the copy begun serves", 9000, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,6 +140,19 @@ TEST_F(WorkspaceProblemsTest, ALargeAppIsCheckedInSlicesAndADuplicatedIdKeepsThe
         const auto workspace = open(app);
         ASSERT_EQ(workspace->language(), "de");
         ASSERT_TRUE(testing::processUntil([&] { return workspace->problemsReady(); }));
+        if (c.askedTwice) {
+            const int before = engine.checks->started("de");
+            workspace->refreshProblems();
+            QCoreApplication::sendPostedEvents();
+            workspace->refreshProblems();
+            // The first slice was copied at the first ask, the second at the turn between: the checks
+            // start once the other slices are.
+            for (std::size_t slice = 2; slice * SlicedProjectCopy::entriesPerSlice < translations.size();
+                 ++slice)
+                QCoreApplication::sendPostedEvents();
+            ASSERT_TRUE(testing::waitWithoutEvents([&] { return engine.checks->started("de") > before; }));
+            ASSERT_TRUE(testing::processUntil([&] { return workspace->problemsReady(); }));
+        }
         const int checksInBackground = engine.checks->started("de");
         EXPECT_EQ(workspace->problemCache().size(), translations.size());
         EXPECT_EQ(workspace->problem(idOf("Dup")), std::optional<std::string>(leftInEnglish));

@@ -697,7 +697,8 @@ TEST_F(WorkspaceRunTest, QuitStopsTheRunFirstAndWritesWhatTheWorkspaceHoldsOnce)
         std::size_t translationsKept;
     };
     const std::vector<Case> cases{
-        {"a batch still on its way to the main thread is dropped", true, false, false, 0, 0},
+        {"a batch handed to the main thread and not merged yet is merged and written", true, false, false, 1,
+         2},
         {"the merged batches are on disk already", true, true, false, 0, 2},
         {"an edit waiting for its write-back is written once with the merged batches", true, true, true, 1,
          3},
