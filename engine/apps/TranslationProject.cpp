@@ -112,13 +112,21 @@ void TranslationProject::encode(PrettyJsonWriter& writer, ProjectText* kept) con
 
 void TranslationProject::recordSource(const std::vector<SourceString>& strings,
                                       const std::optional<std::string>& version) {
-    sourceText = recordedFrom(sortedToTranslate(strings));
+    sourceText = sourceRecord(strings);
     appVersion = version;
+}
+
+std::map<std::string, std::string>
+TranslationProject::sourceRecord(const std::vector<SourceString>& strings) {
+    return recordedFrom(sortedToTranslate(strings));
 }
 
 void TranslationProject::recordTranslatedSource(const std::vector<SourceString>& strings,
                                                 const std::optional<std::string>& version) {
-    std::vector<Recorded> sorted = sortedToTranslate(strings);
+    recordTranslatedSource(sourceRecord(strings), version);
+}
+
+void TranslationProject::recordTranslatedSource(TextMap record, const std::optional<std::string>& version) {
     // Walked beside the translations and the English recorded before, which are in the same order.
     auto translation = translations.cbegin();
     const auto translated = [&](const std::string& id) {
@@ -137,16 +145,9 @@ void TranslationProject::recordTranslatedSource(const std::vector<SourceString>&
             ++*before;
         return *before != sourceText->cend() && (*before)->first == id;
     };
-    std::size_t kept = 0;
-    for (std::size_t next = 0; next < sorted.size(); ++next) {
-        if (!translated(sorted[next].id) && !recordedBefore(sorted[next].id))
-            continue;
-        if (kept != next)
-            sorted[kept] = std::move(sorted[next]);
-        ++kept;
-    }
-    sorted.resize(kept);
-    sourceText = recordedFrom(std::move(sorted));
+    std::erase_if(
+        record, [&](const auto& entry) { return !translated(entry.first) && !recordedBefore(entry.first); });
+    sourceText = std::move(record);
     appVersion = version;
 }
 

@@ -64,6 +64,12 @@ struct TranslationProject {
     // untranslated on purpose.
     void recordTranslatedSource(const std::vector<SourceString>& strings,
                                 const std::optional<std::string>& version);
+    // The same from `record`, what sourceRecord gave for the same strings, made ahead of time: what is
+    // neither translated nor recorded before is only taken out of it.
+    void recordTranslatedSource(std::map<std::string, std::string> record,
+                                const std::optional<std::string>& version);
+    // The English recordSource records for `strings`, by string id.
+    static std::map<std::string, std::string> sourceRecord(const std::vector<SourceString>& strings);
 
     // The app's project folder plus "<language>.json".
     static std::filesystem::path fileURL(const TranslatableApp& app, const std::string& language);

@@ -3,6 +3,8 @@
 #include "engine/apps/TranslationUpdater.h"
 
 #include <exception>
+#include <future>
+#include <map>
 #include <optional>
 
 #include "engine/apps/AppNotes.h"
@@ -124,12 +126,16 @@ Outcome update(const TranslatableApp& app, HeldStart start, const std::vector<So
     writer.save(project, std::move(chosen));
 
     ProjectStore store(std::move(project));
+    // The English the end records is gathered while the batches are out, not after the last answer.
+    std::future<std::map<std::string, std::string>> record =
+        std::async(std::launch::async | std::launch::deferred,
+                   [&strings] { return TranslationProject::sourceRecord(strings); });
     Failures failed = translate(changes, job, store, writer, onResult, stop, pipeline);
     // Failed strings keep their old recorded English, so that the next comparison reports them again.
     ProjectDelta last;
     if (failed.empty())
-        store.updateProject([&](TranslationProject& filled) {
-            filled.recordTranslatedSource(strings, app.version);
+        store.updateProject([&, recorded = record.get()](TranslationProject& filled) mutable {
+            filled.recordTranslatedSource(std::move(recorded), app.version);
             if (handover)
                 last = recordedStep(filled);
         });
