@@ -65,6 +65,10 @@ class StringListIndex {
     bool hasDuplicateIds() const { return m_rows.size() != m_ids.size(); }
     // The changes were assigned: the changed ids are collected again.
     void changesChanged() { m_changedReady = false; }
+    // `old`, the changes the index answered for, are replaced by `changes`: the rows whose id enters or
+    // leaves the changed ones, unsorted, and the changed ids are those of `changes` from then on. Walks
+    // both changes once, never the rows; only for strings whose ids name one row each.
+    std::vector<std::size_t> changesReplaced(const StringChanges& old, const StringChanges& changes);
 
     // The id of the row at `row`.
     const std::string& id(std::size_t row) const { return m_ids[row]; }
@@ -107,6 +111,10 @@ class StringListIndex {
     // The generation of translations folded by foldAll() until their rows are assigned.
     static constexpr std::uint64_t foldedForRows = UINT64_MAX;
 
+    using IdSet = std::unordered_set<std::string, TransparentHash, std::equal_to<>>;
+    // The ids of the strings the changes say to translate again.
+    static IdSet changedIds(const StringChanges& changes);
+
     const std::string& foldedTranslation(std::size_t row, const StringTranslation& translation);
     void makeFoldedLists();
 
@@ -120,7 +128,7 @@ class StringListIndex {
     std::vector<const StringTranslation*> m_translations;
 
     bool m_changedReady = false;
-    std::unordered_set<std::string, TransparentHash, std::equal_to<>> m_changed;
+    IdSet m_changed;
 
     // Per row, folded as the workspace loads, or when the search first reaches it; the English and key of
     // a row never change.
