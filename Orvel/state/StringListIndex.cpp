@@ -2,6 +2,8 @@
 
 #include "Orvel/state/StringSearch.h"
 
+#include <utility>
+
 namespace orvel {
 
 void StringListIndex::reset(const std::vector<SourceString>& strings) {
@@ -65,8 +67,8 @@ const StringTranslation* StringListIndex::translation(std::size_t row,
     return m_translations[row];
 }
 
-StringListIndex::IdSet StringListIndex::changedIds(const StringChanges& changes) {
-    IdSet ids;
+StringListIndex::ChangedIds StringListIndex::changedIds(const StringChanges& changes) {
+    ChangedIds ids;
     ids.reserve(changes.added.size() + changes.changed.size());
     for (const SourceString& string : changes.added)
         ids.insert(string.id());
@@ -83,22 +85,21 @@ bool StringListIndex::isChanged(std::size_t row, const StringChanges& changes) {
     return m_changed.contains(m_ids[row]);
 }
 
-std::vector<std::size_t> StringListIndex::changesReplaced(const StringChanges& old, const StringChanges& changes) {
+StringListIndex::ChangesReplaced StringListIndex::changesReplaced(const StringChanges& old, ChangedIds now) {
     if (!m_changedReady)
         m_changed = changedIds(old);
-    IdSet now = changedIds(changes);
-    std::vector<std::size_t> rows;
-    const auto addRowsOfIdsMissingFrom = [&](const IdSet& ids, const IdSet& other) {
+    ChangesReplaced replaced;
+    const auto addRowsOfIdsMissingFrom = [&](const ChangedIds& ids, const ChangedIds& other) {
         for (const std::string& id : ids)
             if (!other.contains(id))
                 if (const std::optional<std::size_t> found = row(id))
-                    rows.push_back(*found);
+                    replaced.rows.push_back(*found);
     };
     addRowsOfIdsMissingFrom(m_changed, now);
     addRowsOfIdsMissingFrom(now, m_changed);
-    m_changed = std::move(now);
+    replaced.before = std::exchange(m_changed, std::move(now));
     m_changedReady = true;
-    return rows;
+    return replaced;
 }
 
 void StringListIndex::makeFoldedLists() {

@@ -65,10 +65,22 @@ class StringListIndex {
     bool hasDuplicateIds() const { return m_rows.size() != m_ids.size(); }
     // The changes were assigned: the changed ids are collected again.
     void changesChanged() { m_changedReady = false; }
-    // `old`, the changes the index answered for, are replaced by `changes`: the rows whose id enters or
-    // leaves the changed ones, unsorted, and the changed ids are those of `changes` from then on. Walks
-    // both changes once, never the rows; only for strings whose ids name one row each.
-    std::vector<std::size_t> changesReplaced(const StringChanges& old, const StringChanges& changes);
+    // The ids of the strings the changes say to translate again; for a worker, beside the comparison.
+    struct TransparentHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    using ChangedIds = std::unordered_set<std::string, TransparentHash, std::equal_to<>>;
+    static ChangedIds changedIds(const StringChanges& changes);
+    // `old`, the changes the index answered for, are replaced by changes whose ids are `now`: the rows
+    // whose id entered or left the changed ones, unsorted, and the ids the index held before, for the
+    // caller to free where it costs nothing. Walks both sets once, never the rows; only for strings whose
+    // ids name one row each.
+    struct ChangesReplaced {
+        std::vector<std::size_t> rows;
+        ChangedIds before;
+    };
+    ChangesReplaced changesReplaced(const StringChanges& old, ChangedIds now);
 
     // The id of the row at `row`.
     const std::string& id(std::size_t row) const { return m_ids[row]; }
@@ -93,10 +105,6 @@ class StringListIndex {
                  const std::string& needle);
 
   private:
-    struct TransparentHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-    };
     struct FoldedSource {
         std::string text;
         std::string key;
@@ -111,10 +119,6 @@ class StringListIndex {
     // The generation of translations folded by foldAll() until their rows are assigned.
     static constexpr std::uint64_t foldedForRows = UINT64_MAX;
 
-    using IdSet = std::unordered_set<std::string, TransparentHash, std::equal_to<>>;
-    // The ids of the strings the changes say to translate again.
-    static IdSet changedIds(const StringChanges& changes);
-
     const std::string& foldedTranslation(std::size_t row, const StringTranslation& translation);
     void makeFoldedLists();
 
@@ -128,7 +132,7 @@ class StringListIndex {
     std::vector<const StringTranslation*> m_translations;
 
     bool m_changedReady = false;
-    IdSet m_changed;
+    ChangedIds m_changed;
 
     // Per row, folded as the workspace loads, or when the search first reaches it; the English and key of
     // a row never change.

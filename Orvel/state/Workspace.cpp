@@ -416,7 +416,7 @@ void Workspace::setAppState(std::optional<AppState> state) {
         emit appStateChanged();
 }
 
-void Workspace::setChanges(StringChanges changes) {
+void Workspace::setChanges(StringChanges changes, std::optional<StringListIndex::ChangedIds> ids) {
     if (m_index.hasDuplicateIds()) {
         // Rows that share an id share whether it changed; the whole list is read again.
         m_changes = std::move(changes);
@@ -428,10 +428,13 @@ void Workspace::setChanges(StringChanges changes) {
     // Only the Changed filter reads the changes row by row, and no cell shows them: the rows whose
     // string enters or leaves them are all that differ, and the rest of the list stands, with the
     // person's choice in it. The counts other than the changed one do not follow the changes.
-    const std::vector<std::size_t> rows = m_index.changesReplaced(m_changes, changes);
-    m_changes = std::move(changes);
+    StringListIndex::ChangesReplaced replaced =
+        m_index.changesReplaced(m_changes, ids ? std::move(*ids) : StringListIndex::changedIds(changes));
+    // What the old changes and their ids hold takes a large app's main thread long to free.
+    freeInBackground(std::make_shared<std::pair<StringChanges, StringListIndex::ChangedIds>>(
+        std::exchange(m_changes, std::move(changes)), std::move(replaced.before)));
     emit changesChanged();
-    emit rowsChanged(rows);
+    emit rowsChanged(replaced.rows);
 }
 
 void Workspace::setProblemsReady(bool ready, int problems) {

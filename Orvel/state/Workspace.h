@@ -158,7 +158,8 @@ class Workspace : public QObject {
     const std::optional<AppState>& appState() const { return m_appState; }
     void setAppState(std::optional<AppState> state);
     const StringChanges& changes() const { return m_changes; }
-    void setChanges(StringChanges changes);
+    // `ids`, when given, are StringListIndex::changedIds() of the changes, found where they were compared.
+    void setChanges(StringChanges changes, std::optional<StringListIndex::ChangedIds> ids = std::nullopt);
     // The changes hold for the project as it stands: no comparison is under way or due.
     bool changesCurrent() const { return !m_changesNeedComparing && !m_changesTask.isRunning(); }
     // The problems of the chosen language have been computed; set by refreshProblems() alone.
