@@ -82,7 +82,12 @@ void BM_StringsTableWholeComparisonLands(benchmark::State& state) {
     const auto [first, second] = changesDiffering(workspace, static_cast<std::size_t>(state.range(0)));
     workspace.setChanges(first);
     workspace.setFilter(orvel::WorkspaceFilter::changed);
-    workspace.setSelection({workspace.visibleStrings().at(3)->id()});
+    // One row chosen, or every row (Ctrl+A).
+    orvel::Workspace::Selection chosen{workspace.visibleStrings().at(3)->id()};
+    if (state.range(1) != 0)
+        for (const orvel::SourceString* row : workspace.visibleStrings())
+            chosen.insert(row->id());
+    workspace.setSelection(chosen);
     drawn.draw();
     bool flip = false;
     for (auto _ : state) {
@@ -90,9 +95,12 @@ void BM_StringsTableWholeComparisonLands(benchmark::State& state) {
         benchmark::DoNotOptimize(drawn.draw());
     }
     state.counters["chosen"] = static_cast<double>(drawn.table.selectionModel()->selectedRows().size());
+    workspace.setSelection({});
     workspace.setFilter(orvel::WorkspaceFilter::all);
     workspace.setChanges({});
 }
-BENCHMARK(BM_StringsTableWholeComparisonLands)->Arg(0)->Arg(30)->Arg(300)->Arg(3000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StringsTableWholeComparisonLands)
+    ->ArgsProduct({{0, 30, 300, 3000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -80,7 +80,8 @@ class StringsTableModel : public QAbstractTableModel {
     // A run of rows inserted or removed costs the view about as much as reading this many strings into a
     // whole new list (measured at 50,000 strings, 10,000 of them listed).
     static constexpr std::size_t stringsPerRun = 64;
-    // So many runs cost the view under a millisecond however long the list.
+    // So few runs cost the view little (under a millisecond with 10,000 rows listed) and keep it exactly as
+    // it stood.
     static constexpr std::size_t cheapRuns = 64;
 
     Workspace& m_workspace;
