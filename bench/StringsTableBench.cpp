@@ -66,7 +66,8 @@ BENCHMARK(BM_StringsTableFilterKeystroke)->Unit(benchmark::kMillisecond);
 std::pair<orvel::StringChanges, orvel::StringChanges> changesDiffering(const orvel::Workspace& workspace,
                                                                        std::size_t differing) {
     const std::vector<orvel::SourceString>& strings = workspace.strings();
-    const std::size_t spacing = std::max<std::size_t>(1, strings.size() / 5 / std::max<std::size_t>(differing, 1));
+    const std::size_t spacing =
+        std::max<std::size_t>(1, strings.size() / 5 / std::max<std::size_t>(differing, 1));
     std::pair<orvel::StringChanges, orvel::StringChanges> both;
     for (std::size_t row = 0; row + 1 < strings.size(); row += 5) {
         both.first.added.push_back(strings[row]);

@@ -186,7 +186,9 @@ TEST_F(WorkspaceStringListTest, AComparisonLandingTellsOnlyTheRowsWhoseStringsEn
     };
     const std::vector<Case> cases{
         {"the same changes", {"Close", "Hidden"}, {}, {"Close", "Print"}},
-        {"Close leaves, Save and Quit enter", {"Save", "Hidden", "Quit"}, {"Close", "Quit", "Save"},
+        {"Close leaves, Save and Quit enter",
+         {"Save", "Hidden", "Quit"},
+         {"Close", "Quit", "Save"},
          {"Print", "Quit", "Save"}},
         {"a string the app no longer has", {"Gone", "Close"}, {"Hidden"}, {"Close", "Print"}},
     };
@@ -196,8 +198,10 @@ TEST_F(WorkspaceStringListTest, AComparisonLandingTellsOnlyTheRowsWhoseStringsEn
         workspace->setFilter(Filter::changed);
         StringChanges changes = workspace->changes();
         changes.added.clear();
-        for (const std::string& key : c.added)
-            changes.added.push_back(workspace->source(idOf(key)) ? *workspace->source(idOf(key)) : sourceString(key, key));
+        for (const std::string& key : c.added) {
+            const SourceString* string = workspace->source(idOf(key));
+            changes.added.push_back(string ? *string : sourceString(key, key));
+        }
         QSignalSpy told(workspace.get(), &Workspace::rowsChanged);
         QSignalSpy whole(workspace.get(), &Workspace::stringListChanged);
         workspace->setChanges(changes);
