@@ -152,7 +152,7 @@ void StringsTableModel::rowsChanged(const std::vector<std::size_t>& changed) {
         from = std::lower_bound(from, m_rows.end(), string, std::less<>());
         const bool shown = from != m_rows.end() && *from == string;
         // While the whole list waits to be read again, the rows are only drawn again.
-        const bool kept = shown && (m_staleWhileHeld || string->id() == m_held);
+        const bool kept = shown && (m_staleWhileHeld || (!m_held.empty() && string->id() == m_held));
         const bool listed = kept || m_workspace.isListed(row);
         Fate fate = Fate::stays;
         if (shown)

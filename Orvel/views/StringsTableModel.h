@@ -78,8 +78,8 @@ class StringsTableModel : public QAbstractTableModel {
         bool movesRows() const { return fate == Fate::removed || fate == Fate::inserted; }
     };
     // A run of rows inserted or removed costs the view about as much as reading this many strings into a
-    // whole new list (measured at 50,000 strings, 10,000 of them listed).
-    static constexpr std::size_t stringsPerRun = 64;
+    // whole new list (measured at 50,000 strings, 10,000 of them listed, one or all of them chosen).
+    static constexpr std::size_t stringsPerRun = 128;
     // So few runs cost the view little (under a millisecond with 10,000 rows listed) and keep it exactly as
     // it stood.
     static constexpr std::size_t cheapRuns = 64;
