@@ -2,8 +2,6 @@
 
 #include "Orvel/state/StringSearch.h"
 
-#include <utility>
-
 namespace orvel {
 
 void StringListIndex::reset(const std::vector<SourceString>& strings) {
@@ -85,21 +83,21 @@ bool StringListIndex::isChanged(std::size_t row, const StringChanges& changes) {
     return m_changed.contains(m_ids[row]);
 }
 
-StringListIndex::ChangesReplaced StringListIndex::changesReplaced(const StringChanges& old, ChangedIds now) {
+std::vector<std::size_t> StringListIndex::changesReplaced(const StringChanges& old, ChangedIds now) {
     if (!m_changedReady)
         m_changed = changedIds(old);
-    ChangesReplaced replaced;
+    std::vector<std::size_t> rows;
     const auto addRowsOfIdsMissingFrom = [&](const ChangedIds& ids, const ChangedIds& other) {
         for (const std::string& id : ids)
             if (!other.contains(id))
                 if (const std::optional<std::size_t> found = row(id))
-                    replaced.rows.push_back(*found);
+                    rows.push_back(*found);
     };
     addRowsOfIdsMissingFrom(m_changed, now);
     addRowsOfIdsMissingFrom(now, m_changed);
-    replaced.before = std::exchange(m_changed, std::move(now));
+    m_changed = std::move(now);
     m_changedReady = true;
-    return replaced;
+    return rows;
 }
 
 void StringListIndex::makeFoldedLists() {

@@ -73,14 +73,9 @@ class StringListIndex {
     using ChangedIds = std::unordered_set<std::string, TransparentHash, std::equal_to<>>;
     static ChangedIds changedIds(const StringChanges& changes);
     // `old`, the changes the index answered for, are replaced by changes whose ids are `now`: the rows
-    // whose id entered or left the changed ones, unsorted, and the ids the index held before, for the
-    // caller to free where it costs nothing. Walks both sets once, never the rows; only for strings whose
-    // ids name one row each.
-    struct ChangesReplaced {
-        std::vector<std::size_t> rows;
-        ChangedIds before;
-    };
-    ChangesReplaced changesReplaced(const StringChanges& old, ChangedIds now);
+    // whose id entered or left the changed ones, unsorted. Walks both sets once, never the rows; only for
+    // strings whose ids name one row each.
+    std::vector<std::size_t> changesReplaced(const StringChanges& old, ChangedIds now);
 
     // The id of the row at `row`.
     const std::string& id(std::size_t row) const { return m_ids[row]; }

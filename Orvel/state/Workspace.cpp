@@ -428,13 +428,11 @@ void Workspace::setChanges(StringChanges changes, std::optional<StringListIndex:
     // Only the Changed filter reads the changes row by row, and no cell shows them: the rows whose
     // string enters or leaves them are all that differ, and the rest of the list stands, with the
     // person's choice in it. The counts other than the changed one do not follow the changes.
-    StringListIndex::ChangesReplaced replaced =
+    const std::vector<std::size_t> rows =
         m_index.changesReplaced(m_changes, ids ? std::move(*ids) : StringListIndex::changedIds(changes));
-    // What the old changes and their ids hold takes a large app's main thread long to free.
-    freeInBackground(std::make_shared<std::pair<StringChanges, StringListIndex::ChangedIds>>(
-        std::exchange(m_changes, std::move(changes)), std::move(replaced.before)));
+    m_changes = std::move(changes);
     emit changesChanged();
-    emit rowsChanged(replaced.rows);
+    emit rowsChanged(rows);
 }
 
 void Workspace::setProblemsReady(bool ready, int problems) {
