@@ -169,7 +169,8 @@ void StringsTableModel::rowsChanged(const std::vector<std::size_t>& changed) {
     for (std::size_t step = 0; step < steps.size(); ++step)
         if (steps[step].movesRows() && (step == 0 || !steps[step].follows(steps[step - 1])))
             ++runs;
-    if (m_held.empty() && runs > cheapRuns && runs * stringsPerRun > strings.size()) {
+    const std::size_t readingCost = strings.size() + m_workspace.selection().size() * stringsPerChosenRow;
+    if (m_held.empty() && runs > cheapRuns && runs * stringsPerRun > readingCost) {
         reload();
         return;
     }

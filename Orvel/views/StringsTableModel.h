@@ -80,6 +80,8 @@ class StringsTableModel : public QAbstractTableModel {
     // A run of rows inserted or removed costs the view about as much as reading this many strings into a
     // whole new list (measured at 50,000 strings, 10,000 of them listed, one or all of them chosen).
     static constexpr std::size_t stringsPerRun = 128;
+    // Putting one chosen row back after such a reading costs about as much as reading this many strings.
+    static constexpr std::size_t stringsPerChosenRow = 5;
     // So few runs cost the view little (under a millisecond with 10,000 rows listed) and keep it exactly as
     // it stood.
     static constexpr std::size_t cheapRuns = 64;
