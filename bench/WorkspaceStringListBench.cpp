@@ -78,4 +78,30 @@ void BM_WorkspacePersonEdit(benchmark::State& state) {
 }
 BENCHMARK(BM_WorkspacePersonEdit)->Unit(benchmark::kMillisecond);
 
+// A whole comparison landing on the main thread: every fifth string added by an update, then the same
+// but for 300 of them, in turn; the changes and their ids come ready, as from the worker that compared
+// them.
+void BM_WorkspaceComparisonLands(benchmark::State& state) {
+    Fixture& shared = fixture();
+    const std::vector<orvel::SourceString>& strings = shared.workspace->strings();
+    std::vector<orvel::StringChanges> both(2);
+    for (std::size_t row = 0; row + 1 < strings.size(); row += 5) {
+        both[0].added.push_back(strings[row]);
+        both[1].added.push_back(strings[row % 50 == 0 ? row + 1 : row]);
+    }
+    std::vector<orvel::StringChanges> ready;
+    std::vector<orvel::StringListIndex::ChangedIds> ids;
+    std::size_t next = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ready.assign(1, both[next++ % 2]);
+        ids.assign(1, orvel::StringListIndex::changedIds(ready.front()));
+        state.ResumeTiming();
+        shared.workspace->setChanges(std::move(ready.front()), std::move(ids.front()));
+        benchmark::DoNotOptimize(rowsAndCounts(*shared.workspace));
+    }
+    shared.workspace->setChanges({});
+}
+BENCHMARK(BM_WorkspaceComparisonLands)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -65,14 +65,39 @@ const StringTranslation* StringListIndex::translation(std::size_t row,
     return m_translations[row];
 }
 
+StringListIndex::ChangedIds StringListIndex::changedIds(const StringChanges& changes) {
+    ChangedIds ids;
+    ids.reserve(changes.added.size() + changes.changed.size());
+    for (const SourceString& string : changes.added)
+        ids.insert(string.id());
+    for (const StringChanges::Change& change : changes.changed)
+        ids.insert(change.id());
+    return ids;
+}
+
 bool StringListIndex::isChanged(std::size_t row, const StringChanges& changes) {
     if (!m_changedReady) {
-        m_changed.clear();
-        for (const SourceString& string : changes.toTranslate())
-            m_changed.insert(string.id());
+        m_changed = changedIds(changes);
         m_changedReady = true;
     }
     return m_changed.contains(m_ids[row]);
+}
+
+std::vector<std::size_t> StringListIndex::changesReplaced(const StringChanges& old, ChangedIds now) {
+    if (!m_changedReady)
+        m_changed = changedIds(old);
+    std::vector<std::size_t> rows;
+    const auto addRowsOfIdsMissingFrom = [&](const ChangedIds& ids, const ChangedIds& other) {
+        for (const std::string& id : ids)
+            if (!other.contains(id))
+                if (const std::optional<std::size_t> found = row(id))
+                    rows.push_back(*found);
+    };
+    addRowsOfIdsMissingFrom(m_changed, now);
+    addRowsOfIdsMissingFrom(now, m_changed);
+    m_changed = std::move(now);
+    m_changedReady = true;
+    return rows;
 }
 
 void StringListIndex::makeFoldedLists() {

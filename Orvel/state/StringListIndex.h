@@ -65,6 +65,17 @@ class StringListIndex {
     bool hasDuplicateIds() const { return m_rows.size() != m_ids.size(); }
     // The changes were assigned: the changed ids are collected again.
     void changesChanged() { m_changedReady = false; }
+    // The ids of the strings the changes say to translate again; for a worker, beside the comparison.
+    struct TransparentHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    using ChangedIds = std::unordered_set<std::string, TransparentHash, std::equal_to<>>;
+    static ChangedIds changedIds(const StringChanges& changes);
+    // `old`, the changes the index answered for, are replaced by changes whose ids are `now`: the rows
+    // whose id entered or left the changed ones, unsorted. Walks both sets once, never the rows; only for
+    // strings whose ids name one row each.
+    std::vector<std::size_t> changesReplaced(const StringChanges& old, ChangedIds now);
 
     // The id of the row at `row`.
     const std::string& id(std::size_t row) const { return m_ids[row]; }
@@ -89,10 +100,6 @@ class StringListIndex {
                  const std::string& needle);
 
   private:
-    struct TransparentHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-    };
     struct FoldedSource {
         std::string text;
         std::string key;
@@ -120,7 +127,7 @@ class StringListIndex {
     std::vector<const StringTranslation*> m_translations;
 
     bool m_changedReady = false;
-    std::unordered_set<std::string, TransparentHash, std::equal_to<>> m_changed;
+    ChangedIds m_changed;
 
     // Per row, folded as the workspace loads, or when the search first reaches it; the English and key of
     // a row never change.

@@ -416,11 +416,23 @@ void Workspace::setAppState(std::optional<AppState> state) {
         emit appStateChanged();
 }
 
-void Workspace::setChanges(StringChanges changes) {
+void Workspace::setChanges(StringChanges changes, std::optional<StringListIndex::ChangedIds> ids) {
+    if (m_index.hasDuplicateIds()) {
+        // Rows that share an id share whether it changed; the whole list is read again.
+        m_changes = std::move(changes);
+        m_index.changesChanged();
+        emit changesChanged();
+        emit stringListChanged();
+        return;
+    }
+    // Only the Changed filter reads the changes row by row, and no cell shows them: the rows whose
+    // string enters or leaves them are all that differ, and the rest of the list stands, with the
+    // person's choice in it. The counts other than the changed one do not follow the changes.
+    const std::vector<std::size_t> rows =
+        m_index.changesReplaced(m_changes, ids ? std::move(*ids) : StringListIndex::changedIds(changes));
     m_changes = std::move(changes);
-    m_index.changesChanged();
     emit changesChanged();
-    emit stringListChanged();
+    emit rowsChanged(rows);
 }
 
 void Workspace::setProblemsReady(bool ready, int problems) {

@@ -159,7 +159,8 @@ class Workspace : public QObject {
     const std::optional<AppState>& appState() const { return m_appState; }
     void setAppState(std::optional<AppState> state);
     const StringChanges& changes() const { return m_changes; }
-    void setChanges(StringChanges changes);
+    // `ids`, when given, are StringListIndex::changedIds() of the changes, found where they were compared.
+    void setChanges(StringChanges changes, std::optional<StringListIndex::ChangedIds> ids = std::nullopt);
     // The changes hold for the project as it stands: no comparison is under way or due.
     bool changesCurrent() const { return !m_changesNeedComparing && !m_changesTask.isRunning(); }
     // The problems of the chosen language have been computed; set by refreshProblems() alone.
@@ -367,10 +368,12 @@ class Workspace : public QObject {
     void changesChanged();
     void problemsReadyChanged();
     // Something the rows or counts of the string list are computed from changed: the strings, project,
-    // changes, context, filter, search or the readiness of the problems. One recomputation answers it.
+    // context, filter, search or the readiness of the problems, or the changes of strings that share
+    // ids. One recomputation answers it.
     void stringListChanged();
-    // Only the translations of these rows of strings() changed, and the counts and changes with them: the
-    // rest of the list stands. Each row may have entered or left the list (isListed()), or stayed.
+    // Only these rows of strings() changed, in no particular order: their translations, and the counts and
+    // changes with them, or whether the changes name their strings. The rest of the list stands. Each
+    // row may have entered or left the list (isListed()), or stayed.
     void rowsChanged(const std::vector<std::size_t>& rows);
 
   private:

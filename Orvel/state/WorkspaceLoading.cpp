@@ -158,17 +158,19 @@ void Workspace::refreshChangesInBackground(std::shared_ptr<const TranslationProj
         this,
         [this, ticket, snapshot = std::move(snapshot), strings = m_strings]() -> std::function<void()> {
             StringChanges changes = StringChanges::compute(*snapshot, *strings);
-            return [this, ticket, changes = std::move(changes)]() mutable {
+            StringListIndex::ChangedIds ids = StringListIndex::changedIds(changes);
+            return [this, ticket, changes = std::move(changes), ids = std::move(ids)]() mutable {
                 if (!m_changesTask.isCurrent(ticket.generation))
                     return;
                 m_changesTask.finish(ticket.generation);
                 // What changed since the copy was made is taken again; where that cannot be followed row
-                // by row, the project as it stands now is compared.
+                // by row, the project as it stands now is compared. The ids found here then no longer hold.
+                const bool nothingSince = m_changesSinceCompared.empty();
                 if (!changes.takeTranslations(std::exchange(m_changesSinceCompared, {})) && m_project) {
                     refreshChangesInBackground(projectSnapshot());
                     return;
                 }
-                setChanges(std::move(changes));
+                setChanges(std::move(changes), nothingSince ? std::optional(std::move(ids)) : std::nullopt);
                 autoUpdateIfNeeded();
             };
         },

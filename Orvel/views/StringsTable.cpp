@@ -81,10 +81,12 @@ StringsTable::StringsTable(Workspace& workspace, QWidget* parent)
         m_taking = true;
         m_leftChosen.clear();
     });
-    connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex&, int first) {
-        if (m_taking && m_leftChosen.empty() && m_workspace.selection().contains(m_model->idAt(first)))
-            m_leftChosen = m_model->idAt(first);
-    });
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex&, int first, int last) {
+                for (int row = first; m_taking && m_leftChosen.empty() && row <= last; ++row)
+                    if (m_workspace.selection().contains(m_model->idAt(row)))
+                        m_leftChosen = m_model->idAt(row);
+            });
     connect(m_model, &StringsTableModel::changedRowsTaken, this, [this] {
         if (!m_leftChosen.empty())
             joinChosenRanges();

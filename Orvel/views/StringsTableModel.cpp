@@ -138,30 +138,92 @@ void StringsTableModel::stringListChanged() {
     reload();
 }
 
-void StringsTableModel::rowsChanged(const std::vector<std::size_t>& rows) {
-    emit takingChangedRows();
+void StringsTableModel::rowsChanged(const std::vector<std::size_t>& changed) {
+    std::vector<std::size_t> rows = changed;
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    // Where each row goes, found in the rows as they stand, which keep the order of the strings.
     const std::vector<SourceString>& strings = m_workspace.strings();
+    std::vector<Step> steps;
+    steps.reserve(rows.size());
+    auto from = m_rows.begin();
     for (const std::size_t row : rows) {
         const SourceString* string = &strings[row];
-        const auto at = std::lower_bound(m_rows.begin(), m_rows.end(), string, std::less<>());
-        const int position = static_cast<int>(at - m_rows.begin());
-        const bool shown = at != m_rows.end() && *at == string;
+        from = std::lower_bound(from, m_rows.end(), string, std::less<>());
+        const bool shown = from != m_rows.end() && *from == string;
         // While the whole list waits to be read again, the rows are only drawn again.
-        const bool kept = shown && (m_staleWhileHeld || string->id() == m_held);
+        const bool kept = shown && (m_staleWhileHeld || (!m_held.empty() && string->id() == m_held));
         const bool listed = kept || m_workspace.isListed(row);
-        if (shown && listed) {
-            emit dataChanged(index(position, 0), index(position, ColumnCount - 1));
-        } else if (shown) {
-            beginRemoveRows({}, position, position);
-            m_rows.erase(at);
+        Fate fate = Fate::stays;
+        if (shown)
+            fate = listed ? Fate::drawn : Fate::removed;
+        else if (listed && !m_staleWhileHeld)
+            fate = Fate::inserted;
+        steps.push_back({fate, static_cast<int>(from - m_rows.begin()), string});
+    }
+    // Neighbours that go the same way go together: the view pays for each insertion or removal as much
+    // for one row as for many. Past a point one reading of the whole list costs the view less than the
+    // runs, and the table puts the choice back by string; not while a row's editor is open, which it
+    // would close, nor for a few runs, which keep the view exactly as it stood.
+    std::size_t runs = 0;
+    for (std::size_t step = 0; step < steps.size(); ++step)
+        if (steps[step].movesRows() && (step == 0 || !steps[step].follows(steps[step - 1])))
+            ++runs;
+    const std::size_t readingCost = strings.size() + m_workspace.selection().size() * stringsPerChosenRow;
+    if (m_held.empty() && runs > cheapRuns && runs * stringsPerRun > readingCost) {
+        reload();
+        return;
+    }
+    emit takingChangedRows();
+    int shift = 0;
+    for (std::size_t first = 0; first < steps.size();) {
+        std::size_t end = first + 1;
+        while (end < steps.size() && steps[end].follows(steps[end - 1]))
+            ++end;
+        const int position = steps[first].position + shift;
+        const int count = static_cast<int>(end - first);
+        switch (steps[first].fate) {
+        case Fate::drawn:
+            emit dataChanged(index(position, 0), index(position + count - 1, ColumnCount - 1));
+            break;
+        case Fate::removed:
+            beginRemoveRows({}, position, position + count - 1);
+            m_rows.erase(m_rows.begin() + position, m_rows.begin() + position + count);
             endRemoveRows();
-        } else if (listed && !m_staleWhileHeld) {
-            beginInsertRows({}, position, position);
-            m_rows.insert(at, string);
+            shift -= count;
+            break;
+        case Fate::inserted: {
+            beginInsertRows({}, position, position + count - 1);
+            std::vector<const SourceString*> entering;
+            entering.reserve(static_cast<std::size_t>(count));
+            for (std::size_t step = first; step < end; ++step)
+                entering.push_back(steps[step].string);
+            m_rows.insert(m_rows.begin() + position, entering.begin(), entering.end());
             endInsertRows();
+            shift += count;
+            break;
         }
+        case Fate::stays:
+            break;
+        }
+        first = end;
     }
     emit changedRowsTaken();
+}
+
+bool StringsTableModel::Step::follows(const Step& before) const {
+    if (fate != before.fate)
+        return false;
+    switch (fate) {
+    case Fate::drawn:
+    case Fate::removed:
+        return position == before.position + 1;
+    case Fate::inserted:
+        return position == before.position;
+    case Fate::stays:
+        return false;
+    }
+    return false;
 }
 
 void StringsTableModel::reload() {

@@ -46,7 +46,7 @@ TEST_F(WorkspaceTest, ObservedFieldsNotifyOnlyWhenTheValueChangesUnlessAlwaysObs
              engine.scriptedStrings = {testing::sourceString("Save", "Save")};
              w.reloadStrings();
          },
-         1, 1, 3},
+         1, 1, 1},
         {"languages", &Workspace::languagesChanged,
          [](Workspace& w) {
              w.setLanguages({"de", "fr"});
@@ -80,7 +80,7 @@ TEST_F(WorkspaceTest, ObservedFieldsNotifyOnlyWhenTheValueChangesUnlessAlwaysObs
         {"capturing", &Workspace::capturingChanged, [](Workspace& w) { w.setCapturing(true); }, 1, 1, 0},
         {"published state", &Workspace::appStateChanged, [&](Workspace& w) { w.setAppState(state); }, 1, 1,
          0},
-        {"changes", &Workspace::changesChanged, [](Workspace& w) { w.setChanges(StringChanges{}); }, 1, 2, 2},
+        {"changes", &Workspace::changesChanged, [](Workspace& w) { w.setChanges(StringChanges{}); }, 1, 2, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,8 @@
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -169,6 +172,47 @@ TEST_F(WorkspaceStringListTest, CountsFollowTheFiltersAndTheChangedCountTakesThe
         if (c.filter != Filter::changed && c.withoutProject) {
             EXPECT_EQ(static_cast<int>(workspace->visibleStrings().size()), *c.withoutProject);
         }
+    }
+}
+
+// A comparison that lands for the same strings tells the views the rows whose strings entered or left the
+// changes, never the whole list, which would lose what is chosen in it.
+TEST_F(WorkspaceStringListTest, AComparisonLandingTellsOnlyTheRowsWhoseStringsEnterOrLeaveTheChanges) {
+    struct Case {
+        const char* name;
+        Keys added;
+        Keys told;
+        Keys listed;
+    };
+    const std::vector<Case> cases{
+        {"the same changes", {"Close", "Hidden"}, {}, {"Close", "Print"}},
+        {"Close leaves, Save and Quit enter",
+         {"Save", "Hidden", "Quit"},
+         {"Close", "Quit", "Save"},
+         {"Print", "Quit", "Save"}},
+        {"a string the app no longer has", {"Gone", "Close"}, {"Hidden"}, {"Close", "Print"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto workspace = openSampleApp();
+        workspace->setFilter(Filter::changed);
+        StringChanges changes = workspace->changes();
+        changes.added.clear();
+        for (const std::string& key : c.added) {
+            const SourceString* string = workspace->source(idOf(key));
+            changes.added.push_back(string ? *string : sourceString(key, key));
+        }
+        QSignalSpy told(workspace.get(), &Workspace::rowsChanged);
+        QSignalSpy whole(workspace.get(), &Workspace::stringListChanged);
+        workspace->setChanges(changes);
+        ASSERT_EQ(told.count(), 1);
+        Keys keys;
+        for (const std::size_t row : told.at(0).at(0).value<std::vector<std::size_t>>())
+            keys.push_back(workspace->strings()[row].key);
+        std::sort(keys.begin(), keys.end());
+        EXPECT_EQ(keys, c.told);
+        EXPECT_EQ(whole.count(), 0);
+        EXPECT_EQ(keysOf(workspace->visibleStrings()), c.listed);
     }
 }
 

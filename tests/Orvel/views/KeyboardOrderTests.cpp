@@ -116,6 +116,18 @@ class KeyboardOrderTest : public testing::LibraryTest {
             EXPECT_EQ(reads.count(), 0);
         };
     }
+    // A whole comparison lands with the strings of `keys` added by an update; the table takes the rows
+    // that entered or left the changes alone, never all of them again.
+    std::function<void()> compared(std::vector<std::string> keys) {
+        return [this, keys] {
+            StringChanges changes;
+            for (const std::string& key : keys)
+                changes.added.push_back(*chosen().source(SourceString::id("Main", key)));
+            QSignalSpy reads(table()->rows(), &QAbstractItemModel::modelReset);
+            chosen().setChanges(std::move(changes));
+            EXPECT_EQ(reads.count(), 0);
+        };
+    }
     std::string translationOfRow(int row) {
         const StringTranslation* stored = chosen().translation(table()->rows()->idAt(row));
         return stored && stored->text ? *stored->text : std::string();
@@ -365,11 +377,24 @@ TEST_F(KeyboardOrderTest, DownGoesOnFromTheEditedString) {
         {"every row chosen", Qt::Key_A, kControl, nullptr, "stringsTable", std::vector<int>{0, 1}},
         {"a batch takes Add out: the rest stays chosen", Qt::Key_unknown, kNone, nullptr, "stringsTable",
          std::vector<int>{0}, landing({{"a", "Hinzufügen"}})},
+        {"the changed strings: Browse, Delete and Find, Find still chosen", Qt::Key_unknown, kNone, nullptr,
+         "stringsTable", std::vector<int>{2},
+         [this] {
+             compared({"b", "d", "f"})();
+             chosen().setFilter(Workspace::Filter::changed);
+         }},
+        {"a comparison adds Add and Copy: Find stays chosen", Qt::Key_unknown, kNone, nullptr, "stringsTable",
+         std::vector<int>{4}, compared({"a", "b", "c", "d", "f"})},
+        {"Up goes on from Find", Qt::Key_Up, kNone, nullptr, "stringsTable", std::vector<int>{3}},
+        {"one takes Copy and Delete out: Find, in their place, is chosen", Qt::Key_unknown, kNone, nullptr,
+         "stringsTable", std::vector<int>{2}, compared({"a", "b", "f"})},
+        {"a key types into Find", Qt::Key_unknown, kNone, "Q", "translationEditor"},
     };
     table()->setFocus(Qt::OtherFocusReason);
     walk(presses);
     EXPECT_EQ(chosen().translation(SourceString::id("Main", "e"))->text, "Exportieren");
     EXPECT_EQ(chosen().translation(SourceString::id("Main", "d"))->text, "L");
+    EXPECT_EQ(chosen().translation(SourceString::id("Main", "f"))->text, "Q");
 }
 
 // The main action of the footer and of the checklist's Translate card as a run starts and ends: the focus
