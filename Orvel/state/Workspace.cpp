@@ -446,7 +446,10 @@ void Workspace::setProblemsReady(bool ready, int problems) {
             m_counts->problems.reset();
     }
     emit problemsReadyChanged();
-    emit stringListChanged();
+    // Only the problems filter lists rows by their problems; under any other, checks that come or go
+    // change no row of the list, and reading it again whole would cost the window a large app's list.
+    if (m_filter == Filter::problems)
+        emit stringListChanged();
 }
 
 void Workspace::saveNotesSoon() {

@@ -366,10 +366,11 @@ class Workspace : public QObject {
     // Also when the app starts or quits, since whether it is live follows.
     void appStateChanged();
     void changesChanged();
+    // Also the count of problems beside the filters, which comes with the checks.
     void problemsReadyChanged();
     // Something the rows or counts of the string list are computed from changed: the strings, project,
-    // context, filter, search or the readiness of the problems, or the changes of strings that share
-    // ids. One recomputation answers it.
+    // context, filter, search, the readiness of the problems under the problems filter, or the changes
+    // of strings that share ids. One recomputation answers it.
     void stringListChanged();
     // Only these rows of strings() changed, in no particular order: their translations, and the counts and
     // changes with them, or whether the changes name their strings. The rest of the list stands. Each

@@ -154,6 +154,7 @@ Workspace& SidebarModel::workspace(int appRow) const {
         auto* self = const_cast<SidebarModel*>(this);
         connect(&workspace, &Workspace::stringListChanged, self, [self, id] { self->countsChanged(id); });
         connect(&workspace, &Workspace::rowsChanged, self, [self, id] { self->countsChanged(id); });
+        connect(&workspace, &Workspace::problemsReadyChanged, self, [self, id] { self->countsChanged(id); });
     }
     return workspace;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -17,6 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using Origin = StringTranslation::Origin;
 using Translations = std::map<std::string, StringTranslation>;
+using TermMap = std::map<std::string, std::string>;
 
 constexpr const char* leftInEnglish = "it was left in English";
 
@@ -96,6 +99,18 @@ TEST_F(WorkspaceProblemsTest, OnlyTheModelsTranslationsHaveProblemsAndBothWaysOf
         workspace->selectLanguage("de");
         workspace->setProject(projectWith("de", translations, {{"file", "Datei"}}));
         EXPECT_EQ(workspace->problem(c.id), c.expected);
+
+        // Checked again (the terms differ), the list is read again for the new project, and for the
+        // checks going and coming only where it lists problems.
+        for (const WorkspaceFilter filter : {WorkspaceFilter::all, WorkspaceFilter::problems}) {
+            workspace->setFilter(filter);
+            QSignalSpy whole(workspace.get(), &Workspace::stringListChanged);
+            const bool terms = filter == WorkspaceFilter::problems;
+            workspace->setProject(
+                projectWith("de", translations, terms ? TermMap{{"file", "Datei"}} : TermMap{}));
+            ASSERT_TRUE(testing::processUntil([&] { return workspace->problemsReady(); }));
+            EXPECT_EQ(whole.count(), filter == WorkspaceFilter::problems ? 3 : 1);
+        }
     }
 }
 

@@ -266,6 +266,14 @@ TEST_F(ContentViewTest, FilterBadgesFollowTheWorkspace) {
     EXPECT_GT(changedRows, 0);
     EXPECT_EQ(badges(), (Badges{"3", "2", "1", std::nullopt, "1"}));
 
+    // The checks coming again (the terms changed) are counted beside the filters.
+    TranslationProject chosen = *workspace.project();
+    chosen.terms["save"] = "sichern";
+    workspace.setProject(chosen);
+    changedRows = 0;
+    ASSERT_TRUE(testing::processUntil([&] { return workspace.problemsReady(); }));
+    EXPECT_GT(changedRows, 0);
+
     // A collapsed app's rows show no count.
     toggle("com.alpha");
     EXPECT_EQ(badges(), (Badges(5, std::nullopt)));
