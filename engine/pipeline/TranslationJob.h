@@ -26,6 +26,8 @@
 namespace orvel {
 
 class Counter;
+struct BatchRequest;
+struct BatchShared;
 
 struct TranslationJob {
     // How far a run has come, reported after every batch.
@@ -124,11 +126,11 @@ struct TranslationJob {
     // translation.
     static bool isTakenOver(std::string_view text);
 
-    // One batch task of a run: translate, review when asked and there is something to review, count,
-    // report. Throws what the translate step throws, with nothing counted or reported.
-    void runBatch(const std::vector<SourceString>& batch, const std::string& system,
-                  const Translations& existing, const Failures& feedback, Counter& counter, int total,
-                  const OnBatch& onBatch, const std::stop_token& stop) const;
+    // One batch task of a run: translate, starting with the request made for it, review when asked and
+    // there is something to review, count, report. Throws what the translate step throws, with nothing
+    // counted or reported.
+    void runBatch(const BatchShared& shared, const std::vector<SourceString>& batch, BatchRequest first,
+                  Counter& counter, int total, const OnBatch& onBatch, const std::stop_token& stop) const;
 
     // What one batch gave: the accepted translations and, for the strings left untranslated, the reason;
     // both by string id, never holding the same id.
@@ -145,6 +147,10 @@ struct TranslationJob {
                                const std::map<std::string, StringTranslation>& existing,
                                const std::map<std::string, std::string>& feedback,
                                const std::stop_token& stop) const;
+    // The same, with what every batch of the run shares made once, and the batch's first request made
+    // already.
+    BatchResult translateBatch(const BatchShared& shared, const std::vector<SourceString>& batch,
+                               BatchRequest first, const std::stop_token& stop) const;
 };
 
 } // namespace orvel

@@ -7,9 +7,11 @@
 
 #include "core/CharacterCase.h"
 #include "core/Date.h"
+#include "core/MadeAhead.h"
 #include "core/TaskGroup.h"
 #include "core/Unicode.h"
 #include "engine/model/TranslateRequest.h"
+#include "engine/pipeline/BatchRequest.h"
 #include "engine/pipeline/Counter.h"
 #include "engine/pipeline/TranslationJob.h"
 
@@ -88,10 +90,10 @@ void TranslationJob::sortForBatches(std::vector<SourceString>& strings) const {
         strings[i] = std::move(keyed[i].second);
 }
 
-void TranslationJob::runBatch(const std::vector<SourceString>& batch, const std::string& system,
-                              const Translations& existing, const Failures& feedback, Counter& counter,
-                              int total, const OnBatch& onBatch, const std::stop_token& stop) const {
-    BatchResult result = translateBatch(batch, system, existing, feedback, stop);
+void TranslationJob::runBatch(const BatchShared& shared, const std::vector<SourceString>& batch,
+                              BatchRequest first, Counter& counter, int total, const OnBatch& onBatch,
+                              const std::stop_token& stop) const {
+    BatchResult result = translateBatch(shared, batch, std::move(first), stop);
     if (review && !result.translations.empty())
         result.translations = reviewBatch(batch, result.translations, stop);
     const auto [done, failed] = counter.record(countOf(batch.size()), result.failed);
@@ -128,11 +130,18 @@ TranslationJob::Failures TranslationJob::run(std::vector<SourceString> strings, 
     }
 
     // Every batch reads this job and its references in place; nothing of them is copied per batch.
+    const BatchShared shared(*this, system, existing, feedback);
     const std::vector<std::vector<SourceString>> batches = batchesOf(std::move(toSend), settings.batchSize);
+    // The requests are made ahead while the lanes wait for their answers, so that a lane sends its next
+    // one as soon as it is free; no more ahead than there are lanes. Those of batches that never start,
+    // after a stop or a failure, are dropped unsent.
+    MadeAhead<BatchRequest> requests(batches.size(), settings.concurrency, [&](std::size_t index) {
+        return BatchRequest::make(shared, batches[index]);
+    });
     TaskGroup::run(
         batches.size(), settings.concurrency,
         [&](std::size_t index, const std::stop_token& batchStop) {
-            runBatch(batches[index], system, existing, feedback, counter, total, onBatch, batchStop);
+            runBatch(shared, batches[index], requests.take(index), counter, total, onBatch, batchStop);
         },
         stop);
     return counter.failed();
