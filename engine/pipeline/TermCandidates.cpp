@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <span>
 #include <string_view>
-#include <system_error>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "core/AsciiCharacters.h"
 #include "core/CharacterCase.h"
@@ -134,7 +134,15 @@ bool candidateOrder(const std::pair<std::string, Phrase>& a, const std::pair<std
     return a.first > b.first;
 }
 
-void countPhrases(std::string_view text, const CompiledRegex& placeholders, Phrases& phrases) {
+// The phrases of many strings kept apart by a hash of their key, so that the counts of each part are taken
+// together, and sifted, beside those of the other parts.
+using PhraseParts = std::vector<Phrases>;
+
+Phrases& partOf(PhraseParts& parts, const std::string& key) {
+    return parts[std::hash<std::string>{}(key) % parts.size()];
+}
+
+void countPhrases(std::string_view text, const CompiledRegex& placeholders, PhraseParts& parts) {
     // Every placeholder begins with "%"; most texts have none, and need no pass of the pattern.
     const std::string plain = placeholders && text.find('%') != std::string_view::npos
                                   ? regex::replaceAll(*placeholders, text, " ")
@@ -162,6 +170,7 @@ void countPhrases(std::string_view text, const CompiledRegex& placeholders, Phra
             std::string key = text::lowercased(phrase);
             if (hasFewerCharacters(key, 3))
                 continue;
+            Phrases& phrases = partOf(parts, key);
             auto entry = phrases.find(key);
             if (entry == phrases.end())
                 entry = phrases.emplace(key, Phrase{0, std::move(phrase)}).first;
@@ -187,48 +196,53 @@ void addLater(Phrases& phrases, Phrases&& later) {
     }
 }
 
-// The phrases of the translatable strings. Tens of thousands of strings are counted in runs of neighbours
-// on a few threads at once, while the key terms hold up the first request of a run.
-Phrases countedPhrases(const std::vector<SourceString>& strings) {
+using Candidates = std::vector<std::pair<std::string, Phrase>>;
+
+// The candidate phrases of the translatable strings, in no order. Tens of thousands of strings are counted
+// in runs of neighbours on a few threads at once, while the key terms hold up the first request of a run;
+// then each part of the phrases is taken together over the runs, in their order, and sifted on a thread
+// of its own, which frees it there too.
+Candidates candidatePhrases(const std::vector<SourceString>& strings, const WordSet& excluded) {
     constexpr std::size_t stringsPerRun = 5000;
     constexpr std::size_t mostRuns = 4;
     const std::size_t runs = std::clamp<std::size_t>(strings.size() / stringsPerRun, 1, mostRuns);
+    const std::size_t partCount = runs;
     const CompiledRegex placeholders = RegexCache::regex(placeholderPattern);
-    const auto countRun = [&](std::size_t run, std::size_t runCount, Phrases& phrases) {
+    std::vector<PhraseParts> counted(runs);
+    TaskGroup::runAnywhere(runs, static_cast<int>(runs), [&](std::size_t run) {
         const auto at = [&](std::size_t end) {
-            return strings.begin() + static_cast<std::ptrdiff_t>(strings.size() * end / runCount);
+            return strings.begin() + static_cast<std::ptrdiff_t>(strings.size() * end / runs);
         };
+        counted[run].assign(partCount, Phrases());
         for (auto string = at(run); string != at(run + 1); ++string)
             if (string->translate)
-                countPhrases(string->text, placeholders, phrases);
-    };
-    std::vector<Phrases> counted(runs);
-    try {
-        TaskGroup::run(runs, static_cast<int>(runs),
-                       [&](std::size_t run, std::stop_token) { countRun(run, runs, counted[run]); });
-    } catch (const std::system_error&) {
-        // No thread to be had: one pass on this thread.
-        counted.assign(1, Phrases());
-        countRun(0, 1, counted.front());
-    }
-    for (std::size_t run = 1; run < counted.size(); ++run)
-        addLater(counted.front(), std::move(counted[run]));
-    return std::move(counted.front());
+                countPhrases(string->text, placeholders, counted[run]);
+    });
+    std::vector<Candidates> kept(partCount);
+    TaskGroup::runAnywhere(partCount, static_cast<int>(partCount), [&](std::size_t part) {
+        Phrases& phrases = counted.front()[part];
+        for (std::size_t run = 1; run < runs; ++run)
+            addLater(phrases, std::exchange(counted[run][part], Phrases()));
+        for (auto& [key, phrase] : phrases)
+            if (isCandidate(key, phrase.count, excluded))
+                kept[part].emplace_back(key, std::move(phrase));
+        phrases = Phrases();
+    });
+    Candidates all = std::move(kept.front());
+    for (std::size_t part = 1; part < partCount; ++part)
+        all.insert(all.end(), std::make_move_iterator(kept[part].begin()),
+                   std::make_move_iterator(kept[part].end()));
+    return all;
 }
 
 } // namespace
 
 std::vector<std::string> candidates(const std::vector<SourceString>& strings,
                                     const std::vector<AppManifest::Term>& glossary, std::size_t limit) {
-    Phrases phrases = countedPhrases(strings);
-
     WordSet excluded;
     for (const auto& entry : glossary)
         excluded.insert(text::lowercased(entry.term));
-    std::vector<std::pair<std::string, Phrase>> kept;
-    for (auto& [key, phrase] : phrases)
-        if (isCandidate(key, phrase.count, excluded))
-            kept.emplace_back(key, std::move(phrase));
+    Candidates kept = candidatePhrases(strings, excluded);
     std::sort(kept.begin(), kept.end(), candidateOrder);
 
     std::vector<std::string> chosen;
