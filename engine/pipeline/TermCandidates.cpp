@@ -158,7 +158,9 @@ void countPhrases(std::string_view text, const CompiledRegex& placeholders, Phra
         lowered.push_back(text::lowercased(token));
         oneLetter.push_back(hasFewerCharacters(token, 2) ? 1 : 0);
     }
-    std::unordered_set<std::string> counted;
+    // The phrases this text counted already: a text counts each once, however often it holds it. Their
+    // entries stay where they are while others are added.
+    std::vector<const Phrase*> counted;
     for (std::size_t length = 1; length <= longestPhrase; ++length) {
         for (std::size_t start = 0; start + length <= found.size(); ++start) {
             if (!isPhrase(std::span(lowered).subspan(start, length),
@@ -171,13 +173,14 @@ void countPhrases(std::string_view text, const CompiledRegex& placeholders, Phra
             if (hasFewerCharacters(key, 3))
                 continue;
             Phrases& phrases = partOf(parts, key);
-            auto entry = phrases.find(key);
-            if (entry == phrases.end())
-                entry = phrases.emplace(key, Phrase{0, std::move(phrase)}).first;
-            else if (startsWithLowercase(phrase))
+            // Takes neither the key nor the writing when the phrase was met before.
+            const auto [entry, added] = phrases.try_emplace(std::move(key), 0, std::move(phrase));
+            if (!added && startsWithLowercase(phrase))
                 entry->second.display = std::move(phrase);
-            if (counted.insert(std::move(key)).second)
+            if (std::find(counted.begin(), counted.end(), &entry->second) == counted.end()) {
+                counted.push_back(&entry->second);
                 ++entry->second.count;
+            }
         }
     }
 }
@@ -243,14 +246,14 @@ std::vector<std::string> candidates(const std::vector<SourceString>& strings,
     for (const auto& entry : glossary)
         excluded.insert(text::lowercased(entry.term));
     Candidates kept = candidatePhrases(strings, excluded);
-    std::sort(kept.begin(), kept.end(), candidateOrder);
+    // The order is total (no two keys are equal), so the heaviest few come out as a sort of all would
+    // give them.
+    const auto end = kept.begin() + static_cast<std::ptrdiff_t>(std::min(limit, kept.size()));
+    std::partial_sort(kept.begin(), end, kept.end(), candidateOrder);
 
     std::vector<std::string> chosen;
-    for (auto& [key, phrase] : kept) {
-        if (chosen.size() == limit)
-            break;
-        chosen.push_back(std::move(phrase.display));
-    }
+    for (auto phrase = kept.begin(); phrase != end; ++phrase)
+        chosen.push_back(std::move(phrase->second.display));
     return chosen;
 }
 
