@@ -97,20 +97,38 @@ bool hasFewerCharacters(std::string_view text, std::size_t count) {
     return (plain ? text.size() : text::graphemeCount(text)) < count;
 }
 
-// Whether a run of tokens can name a thing: it neither begins nor ends with a filler word, does not
-// begin an instruction, is not one word of many senses, and has no one-letter token. `lowered` and
-// `oneLetter` hold each token of the run lower-cased and whether it has a single character.
-bool isPhrase(std::span<const std::string> lowered, std::span<const char> oneLetter) {
+// What a token allows of the runs of tokens it is in, found once for all of them.
+struct TokenRole {
+    // A filler word, which neither begins nor ends a phrase.
+    bool stop = false;
+    // A word that begins instructions, and so no phrase.
+    bool command = false;
+    // A word of many senses, no phrase alone.
+    bool ambiguous = false;
+    // A single character, in no phrase at all.
+    bool oneLetter = false;
+};
+
+TokenRole roleOf(const std::string& token) {
     static const WordLookup stops = lookupOf(stopWords());
     static const WordLookup commands = lookupOf(commandVerbs());
     static const WordLookup ambiguous = lookupOf(ambiguousWords());
-    const std::string& first = lowered.front();
-    const std::string& last = lowered.back();
-    if (stops.contains(first) || stops.contains(last) || commands.contains(first))
+    const std::string lowered = text::lowercased(token);
+    return TokenRole{.stop = stops.contains(lowered),
+                     .command = commands.contains(lowered),
+                     .ambiguous = ambiguous.contains(lowered),
+                     .oneLetter = hasFewerCharacters(token, 2)};
+}
+
+// Whether a run of tokens can name a thing: it neither begins nor ends with a filler word, does not
+// begin an instruction, is not one word of many senses, and has no one-letter token.
+bool isPhrase(std::span<const TokenRole> run) {
+    const TokenRole& first = run.front();
+    if (first.stop || run.back().stop || first.command)
         return false;
-    if (lowered.size() == 1 && ambiguous.contains(first))
+    if (run.size() == 1 && first.ambiguous)
         return false;
-    return std::none_of(oneLetter.begin(), oneLetter.end(), [](char shortToken) { return shortToken != 0; });
+    return std::none_of(run.begin(), run.end(), [](const TokenRole& role) { return role.oneLetter; });
 }
 
 // Pieces between spaces; runs of spaces make no empty words.
@@ -148,23 +166,17 @@ void countPhrases(std::string_view text, const CompiledRegex& placeholders, Phra
                                   ? regex::replaceAll(*placeholders, text, " ")
                                   : std::string(text);
     const std::vector<std::string> found = tokens(plain);
-    // Each token takes part in up to three runs; it is lower-cased and measured once.
-    std::vector<std::string> lowered;
-    // Flags as chars, so that a run of them can be viewed in place.
-    std::vector<char> oneLetter;
-    lowered.reserve(found.size());
-    oneLetter.reserve(found.size());
-    for (const std::string& token : found) {
-        lowered.push_back(text::lowercased(token));
-        oneLetter.push_back(hasFewerCharacters(token, 2) ? 1 : 0);
-    }
+    // Each token takes part in up to three runs; it is looked up and measured once.
+    std::vector<TokenRole> roles;
+    roles.reserve(found.size());
+    for (const std::string& token : found)
+        roles.push_back(roleOf(token));
     // The phrases this text counted already: a text counts each once, however often it holds it. Their
     // entries stay where they are while others are added.
     std::vector<const Phrase*> counted;
     for (std::size_t length = 1; length <= longestPhrase; ++length) {
         for (std::size_t start = 0; start + length <= found.size(); ++start) {
-            if (!isPhrase(std::span(lowered).subspan(start, length),
-                          std::span(oneLetter).subspan(start, length)))
+            if (!isPhrase(std::span(roles).subspan(start, length)))
                 continue;
             std::string phrase = found[start];
             for (std::size_t next = start + 1; next < start + length; ++next)
