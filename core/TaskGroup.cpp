@@ -4,6 +4,7 @@
 #include <exception>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -86,6 +87,21 @@ void run(std::size_t count, int limit, const std::function<void(std::size_t, std
         }
     }
     group.finish();
+}
+
+void runAnywhere(std::size_t count, int limit, const std::function<void(std::size_t)>& task) {
+    // Each flag is set by the one thread that ran its task, and read once every thread has been joined.
+    std::vector<char> ran(count, 0);
+    try {
+        run(count, limit, [&](std::size_t index, std::stop_token) {
+            task(index);
+            ran[index] = 1;
+        });
+    } catch (const std::system_error&) {
+        for (std::size_t index = 0; index < count; ++index)
+            if (!ran[index])
+                task(index);
+    }
 }
 
 } // namespace orvel::TaskGroup

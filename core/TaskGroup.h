@@ -17,4 +17,8 @@ namespace orvel::TaskGroup {
 void run(std::size_t count, int limit, const std::function<void(std::size_t, std::stop_token)>& task,
          const std::stop_token& stop = {});
 
+// As run(), without a stop: where no thread can be had, the tasks no thread took run on this thread, one
+// after the other.
+void runAnywhere(std::size_t count, int limit, const std::function<void(std::size_t)>& task);
+
 } // namespace orvel::TaskGroup

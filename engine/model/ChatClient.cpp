@@ -121,6 +121,11 @@ std::string finished(std::string_view answer) {
 
 } // namespace
 
+void ChatClient::prepare() const {
+    if (!AppleModels::kind(settings.endpoint))
+        HttpTransfer::loadLibrary();
+}
+
 std::string ChatClient::complete(const std::vector<ChatMessage>& messages, bool json,
                                  std::stop_token stop) const {
     if (const auto kind = AppleModels::kind(settings.endpoint))

@@ -27,6 +27,9 @@ struct ChatClient {
     // limit: the caller decides.
     std::string complete(const std::vector<ChatMessage>& messages, bool json,
                          std::stop_token stop = {}) const;
+    // Loads ahead what the first request of a process to this endpoint needs (the network library, tens
+    // of milliseconds), so that the request does not wait for it; complete() reports what fails.
+    void prepare() const;
 
     // The list of objects an answer carries, preferring the one under `key`; nothing when there is none.
     static std::optional<std::vector<json::Json>> jsonObject(std::string_view answer, std::string_view key);

@@ -243,6 +243,14 @@ HttpResponse perform(const std::string& url, const std::vector<std::string>& hea
 
 } // namespace
 
+void loadLibrary() {
+    try {
+        curl();
+    } catch (const TransportError&) {
+        // Tried again, and reported, by the first request.
+    }
+}
+
 bool isSendable(const std::string& url) {
     // libcurl would read a URL only up to a NUL and so send to another address than the one written.
     if (url.find('\0') != std::string::npos)

@@ -34,6 +34,10 @@ struct HttpResponse {
 
 namespace HttpTransfer {
 
+// Loads the network library, which the first transfer or URL check of a process would otherwise load
+// (tens of milliseconds) while its request waits; a failure is left for that transfer to report.
+void loadLibrary();
+
 // Whether `url` is an absolute http or https URL that can be sent to.
 bool isSendable(const std::string& url);
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <span>
 #include <string_view>
-#include <system_error>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "core/AsciiCharacters.h"
 #include "core/CharacterCase.h"
@@ -97,20 +97,38 @@ bool hasFewerCharacters(std::string_view text, std::size_t count) {
     return (plain ? text.size() : text::graphemeCount(text)) < count;
 }
 
-// Whether a run of tokens can name a thing: it neither begins nor ends with a filler word, does not
-// begin an instruction, is not one word of many senses, and has no one-letter token. `lowered` and
-// `oneLetter` hold each token of the run lower-cased and whether it has a single character.
-bool isPhrase(std::span<const std::string> lowered, std::span<const char> oneLetter) {
+// What a token allows of the runs of tokens it is in, found once for all of them.
+struct TokenRole {
+    // A filler word, which neither begins nor ends a phrase.
+    bool stop = false;
+    // A word that begins instructions, and so no phrase.
+    bool command = false;
+    // A word of many senses, no phrase alone.
+    bool ambiguous = false;
+    // A single character, in no phrase at all.
+    bool oneLetter = false;
+};
+
+TokenRole roleOf(const std::string& token) {
     static const WordLookup stops = lookupOf(stopWords());
     static const WordLookup commands = lookupOf(commandVerbs());
     static const WordLookup ambiguous = lookupOf(ambiguousWords());
-    const std::string& first = lowered.front();
-    const std::string& last = lowered.back();
-    if (stops.contains(first) || stops.contains(last) || commands.contains(first))
+    const std::string lowered = text::lowercased(token);
+    return TokenRole{.stop = stops.contains(lowered),
+                     .command = commands.contains(lowered),
+                     .ambiguous = ambiguous.contains(lowered),
+                     .oneLetter = hasFewerCharacters(token, 2)};
+}
+
+// Whether a run of tokens can name a thing: it neither begins nor ends with a filler word, does not
+// begin an instruction, is not one word of many senses, and has no one-letter token.
+bool isPhrase(std::span<const TokenRole> run) {
+    const TokenRole& first = run.front();
+    if (first.stop || run.back().stop || first.command)
         return false;
-    if (lowered.size() == 1 && ambiguous.contains(first))
+    if (run.size() == 1 && first.ambiguous)
         return false;
-    return std::none_of(oneLetter.begin(), oneLetter.end(), [](char shortToken) { return shortToken != 0; });
+    return std::none_of(run.begin(), run.end(), [](const TokenRole& role) { return role.oneLetter; });
 }
 
 // Pieces between spaces; runs of spaces make no empty words.
@@ -134,27 +152,31 @@ bool candidateOrder(const std::pair<std::string, Phrase>& a, const std::pair<std
     return a.first > b.first;
 }
 
-void countPhrases(std::string_view text, const CompiledRegex& placeholders, Phrases& phrases) {
+// The phrases of many strings kept apart by a hash of their key, so that the counts of each part are taken
+// together, and sifted, beside those of the other parts.
+using PhraseParts = std::vector<Phrases>;
+
+Phrases& partOf(PhraseParts& parts, const std::string& key) {
+    return parts[std::hash<std::string>{}(key) % parts.size()];
+}
+
+void countPhrases(std::string_view text, const CompiledRegex& placeholders, PhraseParts& parts) {
     // Every placeholder begins with "%"; most texts have none, and need no pass of the pattern.
     const std::string plain = placeholders && text.find('%') != std::string_view::npos
                                   ? regex::replaceAll(*placeholders, text, " ")
                                   : std::string(text);
     const std::vector<std::string> found = tokens(plain);
-    // Each token takes part in up to three runs; it is lower-cased and measured once.
-    std::vector<std::string> lowered;
-    // Flags as chars, so that a run of them can be viewed in place.
-    std::vector<char> oneLetter;
-    lowered.reserve(found.size());
-    oneLetter.reserve(found.size());
-    for (const std::string& token : found) {
-        lowered.push_back(text::lowercased(token));
-        oneLetter.push_back(hasFewerCharacters(token, 2) ? 1 : 0);
-    }
-    std::unordered_set<std::string> counted;
+    // Each token takes part in up to three runs; it is looked up and measured once.
+    std::vector<TokenRole> roles;
+    roles.reserve(found.size());
+    for (const std::string& token : found)
+        roles.push_back(roleOf(token));
+    // The phrases this text counted already: a text counts each once, however often it holds it. Their
+    // entries stay where they are while others are added.
+    std::vector<const Phrase*> counted;
     for (std::size_t length = 1; length <= longestPhrase; ++length) {
         for (std::size_t start = 0; start + length <= found.size(); ++start) {
-            if (!isPhrase(std::span(lowered).subspan(start, length),
-                          std::span(oneLetter).subspan(start, length)))
+            if (!isPhrase(std::span(roles).subspan(start, length)))
                 continue;
             std::string phrase = found[start];
             for (std::size_t next = start + 1; next < start + length; ++next)
@@ -162,13 +184,15 @@ void countPhrases(std::string_view text, const CompiledRegex& placeholders, Phra
             std::string key = text::lowercased(phrase);
             if (hasFewerCharacters(key, 3))
                 continue;
-            auto entry = phrases.find(key);
-            if (entry == phrases.end())
-                entry = phrases.emplace(key, Phrase{0, std::move(phrase)}).first;
-            else if (startsWithLowercase(phrase))
+            Phrases& phrases = partOf(parts, key);
+            // Takes neither the key nor the writing when the phrase was met before.
+            const auto [entry, added] = phrases.try_emplace(std::move(key), 0, std::move(phrase));
+            if (!added && startsWithLowercase(phrase))
                 entry->second.display = std::move(phrase);
-            if (counted.insert(std::move(key)).second)
+            if (std::find(counted.begin(), counted.end(), &entry->second) == counted.end()) {
+                counted.push_back(&entry->second);
                 ++entry->second.count;
+            }
         }
     }
 }
@@ -187,56 +211,61 @@ void addLater(Phrases& phrases, Phrases&& later) {
     }
 }
 
-// The phrases of the translatable strings. Tens of thousands of strings are counted in runs of neighbours
-// on a few threads at once, while the key terms hold up the first request of a run.
-Phrases countedPhrases(const std::vector<SourceString>& strings) {
+using Candidates = std::vector<std::pair<std::string, Phrase>>;
+
+// The candidate phrases of the translatable strings, in no order. Tens of thousands of strings are counted
+// in runs of neighbours on a few threads at once, while the key terms hold up the first request of a run;
+// then each part of the phrases is taken together over the runs, in their order, and sifted on a thread
+// of its own, which frees it there too.
+Candidates candidatePhrases(const std::vector<SourceString>& strings, const WordSet& excluded) {
     constexpr std::size_t stringsPerRun = 5000;
     constexpr std::size_t mostRuns = 4;
     const std::size_t runs = std::clamp<std::size_t>(strings.size() / stringsPerRun, 1, mostRuns);
+    const std::size_t partCount = runs;
     const CompiledRegex placeholders = RegexCache::regex(placeholderPattern);
-    const auto countRun = [&](std::size_t run, std::size_t runCount, Phrases& phrases) {
+    std::vector<PhraseParts> counted(runs);
+    TaskGroup::runAnywhere(runs, static_cast<int>(runs), [&](std::size_t run) {
         const auto at = [&](std::size_t end) {
-            return strings.begin() + static_cast<std::ptrdiff_t>(strings.size() * end / runCount);
+            return strings.begin() + static_cast<std::ptrdiff_t>(strings.size() * end / runs);
         };
+        counted[run].assign(partCount, Phrases());
         for (auto string = at(run); string != at(run + 1); ++string)
             if (string->translate)
-                countPhrases(string->text, placeholders, phrases);
-    };
-    std::vector<Phrases> counted(runs);
-    try {
-        TaskGroup::run(runs, static_cast<int>(runs),
-                       [&](std::size_t run, std::stop_token) { countRun(run, runs, counted[run]); });
-    } catch (const std::system_error&) {
-        // No thread to be had: one pass on this thread.
-        counted.assign(1, Phrases());
-        countRun(0, 1, counted.front());
-    }
-    for (std::size_t run = 1; run < counted.size(); ++run)
-        addLater(counted.front(), std::move(counted[run]));
-    return std::move(counted.front());
+                countPhrases(string->text, placeholders, counted[run]);
+    });
+    std::vector<Candidates> kept(partCount);
+    TaskGroup::runAnywhere(partCount, static_cast<int>(partCount), [&](std::size_t part) {
+        Phrases& phrases = counted.front()[part];
+        for (std::size_t run = 1; run < runs; ++run)
+            addLater(phrases, std::exchange(counted[run][part], Phrases()));
+        for (auto& [key, phrase] : phrases)
+            if (isCandidate(key, phrase.count, excluded))
+                kept[part].emplace_back(key, std::move(phrase));
+        phrases = Phrases();
+    });
+    Candidates all = std::move(kept.front());
+    for (std::size_t part = 1; part < partCount; ++part)
+        all.insert(all.end(), std::make_move_iterator(kept[part].begin()),
+                   std::make_move_iterator(kept[part].end()));
+    return all;
 }
 
 } // namespace
 
 std::vector<std::string> candidates(const std::vector<SourceString>& strings,
                                     const std::vector<AppManifest::Term>& glossary, std::size_t limit) {
-    Phrases phrases = countedPhrases(strings);
-
     WordSet excluded;
     for (const auto& entry : glossary)
         excluded.insert(text::lowercased(entry.term));
-    std::vector<std::pair<std::string, Phrase>> kept;
-    for (auto& [key, phrase] : phrases)
-        if (isCandidate(key, phrase.count, excluded))
-            kept.emplace_back(key, std::move(phrase));
-    std::sort(kept.begin(), kept.end(), candidateOrder);
+    Candidates kept = candidatePhrases(strings, excluded);
+    // The order is total (no two keys are equal), so the heaviest few come out as a sort of all would
+    // give them.
+    const auto end = kept.begin() + static_cast<std::ptrdiff_t>(std::min(limit, kept.size()));
+    std::partial_sort(kept.begin(), end, kept.end(), candidateOrder);
 
     std::vector<std::string> chosen;
-    for (auto& [key, phrase] : kept) {
-        if (chosen.size() == limit)
-            break;
-        chosen.push_back(std::move(phrase.display));
-    }
+    for (auto phrase = kept.begin(); phrase != end; ++phrase)
+        chosen.push_back(std::move(phrase->second.display));
     return chosen;
 }
 

@@ -1,10 +1,12 @@
 #include "engine/pipeline/TermChoice.h"
 
 #include <algorithm>
+#include <future>
 #include <set>
 
 #include "core/CharacterCase.h"
 #include "core/Regex.h"
+#include "core/TaskGroup.h"
 #include "core/TextPieces.h"
 #include "core/TextSplitting.h"
 #include "core/Unicode.h"
@@ -18,6 +20,13 @@ namespace {
 
 constexpr std::size_t examplesPerTerm = 2;
 constexpr std::size_t evidenceEntries = 3;
+constexpr int examplesAtOnce = 4;
+
+// Runs `work` on a thread of its own; where no thread can be had, only once its future is waited for.
+template <class Work>
+std::future<void> beside(Work work) {
+    return std::async(std::launch::async | std::launch::deferred, std::move(work));
+}
 
 // The manifest's glossary, then the person's.
 std::vector<AppManifest::Term> combinedGlossary(const TranslationJob& job) {
@@ -46,13 +55,12 @@ void addNoteTerms(const std::vector<SourceString>& strings, const TranslationJob
             result.insert_or_assign(english, word);
 }
 
-// The key terms of the strings that are still open; abbreviations among them are kept as written.
-std::vector<std::string> pendingTerms(const std::vector<SourceString>& strings, std::size_t limit,
-                                      const std::vector<AppManifest::Term>& glossary, TermMap& result) {
+// The key terms among the candidates that are still open; abbreviations among them are kept as written.
+std::vector<std::string> pendingTerms(std::vector<std::string> found, TermMap& result) {
     const std::vector<std::string> keys = lowercasedKeys(result);
     const std::set<std::string, std::less<>> chosen(keys.begin(), keys.end());
     std::vector<std::string> pending;
-    for (std::string& term : candidates(strings, glossary, limit)) {
+    for (std::string& term : found) {
         if (chosen.contains(text::lowercased(term)))
             continue;
         if (isCapitalised(term))
@@ -93,15 +101,24 @@ TermMap choose(const std::vector<SourceString>& strings, std::size_t limit, cons
     TermMap result = job.terms;
     const std::vector<AppManifest::Term> glossary = combinedGlossary(job);
     keepGlossaryInEnglish(glossary, result);
-    addNoteTerms(strings, job, result);
-    const std::vector<std::string> pending = pendingTerms(strings, limit, glossary, result);
+    std::vector<std::string> found;
+    {
+        // Each takes tens of milliseconds of a large app before the first request can leave, and none
+        // needs another: the network library loads and the language's terms are looked for while the
+        // phrases are counted.
+        const std::future<void> network = beside([&job] { ChatClient{job.settings}.prepare(); });
+        std::future<void> noteTerms = beside([&] { addNoteTerms(strings, job, result); });
+        found = candidates(strings, glossary, limit);
+        noteTerms.get();
+    }
+    const std::vector<std::string> pending = pendingTerms(std::move(found), result);
     if (pending.empty())
         return result;
 
-    std::vector<Prompt::TermItem> items;
-    items.reserve(pending.size());
-    for (const std::string& term : pending)
-        items.push_back(termItem(term, strings, job));
+    // A few terms' examples are looked for at once; each term's are still the first strings that use it.
+    std::vector<Prompt::TermItem> items(pending.size());
+    TaskGroup::runAnywhere(pending.size(), examplesAtOnce,
+                           [&](std::size_t term) { items[term] = termItem(pending[term], strings, job); });
     const bool evidence =
         std::any_of(items.begin(), items.end(), [](const Prompt::TermItem& item) { return item.evidence; });
     const std::string system = Prompt::termsSystem(job.app, job.language, job.notes, job.style, evidence);

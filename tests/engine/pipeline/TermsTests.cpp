@@ -260,6 +260,13 @@ TEST(TermCandidates, ALargeAppsPhrasesAreCountedAndWrittenAsInOnePass) {
          {{100, "sync folder"}, {15'000, "Sync Folder"}, {19'000, "Sync Folder"}},
          {"sync folder"}},
         {"counts of every part", {{0, "Tag"}, {6'000, "Tag"}, {11'000, "Tag"}, {16'000, "Tag"}}, {"Tag"}},
+        {"every phrase of every part, equal weights by the key",
+         {{0, "Zebra Quokka Narwhal Okapi"},
+          {6'000, "Zebra Quokka Narwhal Okapi"},
+          {11'000, "zebra quokka narwhal okapi"},
+          {16'000, "Zebra Quokka Narwhal Okapi"}},
+         {"zebra quokka narwhal", "quokka narwhal okapi", "zebra quokka", "quokka narwhal", "narwhal okapi",
+          "zebra", "quokka", "okapi", "narwhal"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
