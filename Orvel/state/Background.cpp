@@ -213,14 +213,22 @@ void releaseFreedMemoryLater(QObject* receiver) {
 }
 
 void freeInBackground(std::shared_ptr<void> held) {
-    runInBackground(
-        nullptr,
-        [held = std::move(held)]() mutable -> std::function<void()> {
-            held.reset();
-            FreedMemory::release();
-            return {};
-        },
-        AtTheEnd::leftBehind);
+    freeInBackground(std::vector{std::move(held)});
+}
+
+void freeInBackground(std::vector<std::shared_ptr<void>> pieces) {
+    // Handing pages back locks each pool in turn, which frees made meanwhile wait for: it comes once,
+    // where the last piece is let go of.
+    std::shared_ptr<void> released(nullptr, [](void*) { FreedMemory::release(); });
+    for (std::shared_ptr<void>& piece : pieces)
+        runInBackground(
+            nullptr,
+            [piece = std::move(piece), released]() mutable -> std::function<void()> {
+                piece.reset();
+                released.reset();
+                return {};
+            },
+            AtTheEnd::leftBehind);
 }
 
 void runInPlace(QObject*, std::function<std::function<void()>()> work) {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <stop_token>
+#include <vector>
 
 #include "Orvel/state/WorkerPool.h"
 
@@ -39,6 +40,9 @@ void releaseFreedMemoryLater(QObject* receiver);
 // the system: for a large structure whose freeing would hold up the main thread, or a write's answer. Any
 // thread.
 void freeInBackground(std::shared_ptr<void> held);
+// The same for several large structures, each freed on a worker of its own, side by side; the pages are
+// handed back once, after the last.
+void freeInBackground(std::vector<std::shared_ptr<void>> pieces);
 
 // What runs on a worker once the background work has settled: no result has come back for `after` and
 // no awaited work (see AtTheEnd) runs or waits. By default the allocator's free pages are handed back to the

@@ -262,10 +262,11 @@ void ProjectWriter::start(Waiting next) {
         }
         flight->finished.notify_all();
         // Not freed before the write is told done, nor as part of the write, which the end waits for.
-        freeLater(std::move(made.leftovers));
+        // What is freed then hands the pages back itself, once it is let go of.
+        const bool freeing = freeLater(std::move(made.leftovers));
         write = {};
         // The writer lives as long as its receiver, which guards this answer.
-        return [this, flight] { settle(flight, true, true); };
+        return [this, flight, freeing] { settle(flight, true, !freeing); };
     });
 }
 
@@ -363,10 +364,21 @@ void ProjectWriter::dropCopyWhenIdle() {
                std::exchange(m_copyText, {}), std::exchange(m_sources, nullptr)});
 }
 
-void ProjectWriter::freeLater(Leftovers leftovers) {
+bool ProjectWriter::freeLater(Leftovers leftovers) {
     // A large project's entries take long to free. Not a write: no file is touched.
-    if (leftovers.copy || leftovers.handed || leftovers.sources)
-        freeInBackground(std::make_shared<Leftovers>(std::move(leftovers)));
+    if (!leftovers.copy && !leftovers.handed && !leftovers.sources)
+        return false;
+    // The copy's largest maps, its text and the strings' index are freed side by side; a copy someone
+    // else still reads is left whole to its last reader.
+    std::vector<std::shared_ptr<void>> pieces;
+    if (std::shared_ptr<TranslationProject>& copy = leftovers.copy; copy && copy.use_count() == 1) {
+        pieces.push_back(std::make_shared<decltype(copy->translations)>(std::move(copy->translations)));
+        pieces.push_back(std::make_shared<decltype(copy->sourceText)>(std::move(copy->sourceText)));
+    }
+    pieces.push_back(std::make_shared<ProjectText>(std::move(leftovers.text)));
+    pieces.push_back(std::make_shared<Leftovers>(std::move(leftovers)));
+    freeInBackground(std::move(pieces));
+    return true;
 }
 
 void ProjectWriter::afterWrites(std::function<void()> then) {

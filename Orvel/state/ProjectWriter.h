@@ -159,8 +159,9 @@ class ProjectWriter {
         std::chrono::nanoseconds busy{0};
         Leftovers leftovers;
     };
-    // Frees `leftovers` on a worker, which the end of the program does not wait for. Any thread.
-    static void freeLater(Leftovers leftovers);
+    // Frees `leftovers` on workers, which the end of the program does not wait for, and then hands the
+    // freed pages back; false when there was nothing to free. Any thread.
+    static bool freeLater(Leftovers leftovers);
     // Called where the write is made, which is the only place the writer's copy is touched.
     Made make(Write& write, const TranslatableApp& app);
     // Saves the project file and, when `overlayStrings` are given, the overlay for them, its tables written

@@ -342,6 +342,10 @@ TEST_F(WorkspaceUpdateTest, ARunAndAnUpdateEndOnceTheDiskHoldsWhatTheyDid) {
             }));
             processPendingEvents();
             EXPECT_TRUE(writes.held.empty());
+            // Nor does the spacing running out start a write the end would wait behind.
+            timers.advance(Workspace::mergedWritesEvery);
+            processPendingEvents();
+            EXPECT_TRUE(writes.held.empty());
         }
         engine.model->release();
         ASSERT_TRUE(processUntil([&] {
@@ -397,12 +401,15 @@ TEST_F(WorkspaceUpdateTest, TheEndsChecksCountWhatThePersonChangedWhileItsWriteW
         ASSERT_TRUE(workspace->translating());
         if (c.edit)
             workspace->setText("Meins", id("open the file"));
+        // Every row was counted as it landed or was typed: the end checks none of them again.
+        const int checked = engine.checks->started("de");
         ASSERT_TRUE(processUntil([&] {
             if (!writes.held.empty())
                 writes.releaseOne();
             return !workspace->translating() && workspace->problemsReady();
         }));
         EXPECT_EQ(workspace->problemCount(), c.problems);
+        EXPECT_EQ(engine.checks->started("de"), checked);
         EXPECT_EQ(workspace->project()->translations.at(id("c")).text, "de:Text c");
         // The edit's own write is made as the workspace closes.
         writes.holding = false;
