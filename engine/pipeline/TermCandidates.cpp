@@ -23,6 +23,9 @@ constexpr std::string_view placeholderPattern =
 constexpr std::size_t longestPhrase = 3;
 
 struct Phrase {
+    // Made in place, only when the phrase is met first.
+    Phrase(int count, std::string display) : count(count), display(std::move(display)) {}
+
     int count = 0;
     // As the app writes it.
     std::string display;
