@@ -1,6 +1,8 @@
 #include "engine/apps/ProjectDelta.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace orvel {
 namespace {
@@ -26,20 +28,33 @@ void put(std::map<std::string, StringTranslation>& map, const ProjectDelta::Entr
             map.erase(id);
 }
 
-// The ids apply() reads from or writes to: both ends of every move and change, and every removal.
-std::set<std::string> touchedIds(const StringChanges& changes) {
-    std::set<std::string> ids;
+// The ids apply() reads from or writes to: both ends of every move and change, and every removal; in
+// order, each once. A large update touches thousands: a sorted list costs far less than a set of them.
+std::vector<std::string> touchedIds(const StringChanges& changes) {
+    std::vector<std::string> ids;
+    ids.reserve(2 * (changes.moved.size() + changes.changed.size()) + changes.removed.size());
     for (const StringChanges::Move& move : changes.moved) {
-        ids.insert(move.from);
-        ids.insert(move.to);
+        ids.push_back(move.from);
+        ids.push_back(move.to);
     }
     for (const StringChanges::Change& change : changes.changed) {
-        ids.insert(change.id());
-        ids.insert(change.oldID);
+        ids.push_back(change.id());
+        ids.push_back(change.oldID);
     }
     for (const auto& [id, _] : changes.removed)
-        ids.insert(id);
+        ids.push_back(id);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     return ids;
+}
+
+ProjectDelta appliedAt(const TranslationProject& project, const std::vector<std::string>& ids) {
+    ProjectDelta delta;
+    for (const std::string& id : ids) {
+        delta.translations.emplace_hint(delta.translations.end(), id, entry(project.translations, id));
+        delta.retired.emplace_hint(delta.retired.end(), id, entry(project.retired, id));
+    }
+    return delta;
 }
 
 } // namespace
@@ -52,24 +67,20 @@ ProjectDelta ProjectDelta::merged(const std::map<std::string, StringTranslation>
 }
 
 ProjectDelta ProjectDelta::applied(const TranslationProject& project, const StringChanges& changes) {
-    ProjectDelta delta;
-    for (const std::string& id : touchedIds(changes)) {
-        delta.translations.emplace(id, entry(project.translations, id));
-        delta.retired.emplace(id, entry(project.retired, id));
-    }
-    return delta;
+    return appliedAt(project, touchedIds(changes));
 }
 
 ProjectDelta ProjectDelta::applying(const TranslationProject& project, const StringChanges& changes) {
+    const std::vector<std::string> ids = touchedIds(changes);
     TranslationProject touched;
-    for (const std::string& id : touchedIds(changes)) {
+    for (const std::string& id : ids) {
         if (std::optional<StringTranslation> translation = entry(project.translations, id))
-            touched.translations.emplace(id, std::move(*translation));
+            touched.translations.emplace_hint(touched.translations.end(), id, std::move(*translation));
         if (std::optional<StringTranslation> retired = entry(project.retired, id))
-            touched.retired.emplace(id, std::move(*retired));
+            touched.retired.emplace_hint(touched.retired.end(), id, std::move(*retired));
     }
     apply(touched, changes.changed, changes.moved, changes.removed);
-    return applied(touched, changes);
+    return appliedAt(touched, ids);
 }
 
 void ProjectDelta::dropHeld(const TranslationProject& project) {
