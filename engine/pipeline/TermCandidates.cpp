@@ -175,8 +175,8 @@ void countPhrases(std::string_view text, const CompiledRegex& placeholders, Phra
     for (const std::string& token : found)
         roles.push_back(roleOf(token));
     // The phrases this text counted already: a text counts each once, however often it holds it. Their
-    // entries stay where they are while others are added.
-    std::vector<const Phrase*> counted;
+    // entries stay where they are while others are added; a long text holds thousands.
+    std::unordered_set<const Phrase*> counted;
     for (std::size_t length = 1; length <= longestPhrase; ++length) {
         for (std::size_t start = 0; start + length <= found.size(); ++start) {
             if (!isPhrase(std::span(roles).subspan(start, length)))
@@ -192,10 +192,8 @@ void countPhrases(std::string_view text, const CompiledRegex& placeholders, Phra
             const auto [entry, added] = phrases.try_emplace(std::move(key), 0, std::move(phrase));
             if (!added && startsWithLowercase(phrase))
                 entry->second.display = std::move(phrase);
-            if (std::find(counted.begin(), counted.end(), &entry->second) == counted.end()) {
-                counted.push_back(&entry->second);
+            if (counted.insert(&entry->second).second)
                 ++entry->second.count;
-            }
         }
     }
 }
