@@ -2,6 +2,10 @@
 // A library over the workspace fixture's scratch home: apps the test installs by hand, launches and
 // quits it fires, and a wait until all background work has ended.
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+
 #include <chrono>
 #include <map>
 #include <memory>
@@ -17,6 +21,17 @@ namespace orvel::testing {
 
 class LibraryTest : public WorkspaceTest {
   protected:
+    // Counts the calls handed to the main thread as they run: its only events of a type of their own.
+    struct CallsRun : QObject {
+        int count = 0;
+        CallsRun() { QCoreApplication::instance()->installEventFilter(this); }
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() >= QEvent::User)
+                ++count;
+            return false;
+        }
+    };
+
     ~LibraryTest() override { settle(); }
 
     // A record of an app at "Apps/<folder>.app"; nothing of it needs to exist on disk.
@@ -54,14 +69,17 @@ class LibraryTest : public WorkspaceTest {
         return library;
     }
 
-    // Runs the main thread until no worker runs and nothing they handed back starts another, three
-    // rounds in a row (a worker that starts and ends within one round is seen by the next).
+    // Runs the main thread until no worker runs and no call they handed back waits, three rounds in a row.
+    // A round that ran such a call is not quiet, even with every worker idle after it: the call may have
+    // started work that ended within the round, its own call still on the way.
     static void settle() {
         const auto idle = [] { return waitForBackgroundWork(std::chrono::milliseconds(0)); };
+        const CallsRun calls;
         for (int quietRounds = 0; quietRounds < 3;) {
             ASSERT_TRUE(processUntil(idle));
+            const int before = calls.count;
             processPendingEvents();
-            quietRounds = idle() ? quietRounds + 1 : 0;
+            quietRounds = idle() && calls.count == before ? quietRounds + 1 : 0;
         }
     }
 
