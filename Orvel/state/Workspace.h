@@ -565,9 +565,11 @@ class Workspace : public QObject {
     // another copy once the write is made, if the project is still that state.
     void checkWhatTheEndWrites(RunRequest& request, std::shared_ptr<const TranslationProject> written,
                                std::uint64_t told);
-    // The changes, unless they are current, and the problems, worked out from `snapshot` of the project
-    // as it stands.
+    // The changes, unless they are current, and the problems, unless their count is in, worked out from
+    // `snapshot` of the project as it stands.
     void compareAndCheck(std::shared_ptr<const TranslationProject> snapshot);
+    // Whether a run's end has anything to compare or check that the run did not follow row by row.
+    bool endNeedsChecks() const;
 
     bool passesFilter(std::size_t row, const StringTranslation* translation) const;
     // isListed() with the search's needle (StringSearch::needle) worked out once for many rows.
