@@ -349,8 +349,13 @@ void Workspace::runFailed(const std::shared_ptr<RunRequest>& request,
 }
 
 void Workspace::resetIfCurrent(const RunRequest& request) {
-    if (m_runID != request.counter)
+    if (m_runID != request.counter) {
+        // Stopped while its end was on its way: the English it recorded, or results merged after the stop,
+        // still landed; what of them could not be followed row by row is compared now, for the changes
+        // shown and whoever waits for them.
+        compareMergedBatches();
         return;
+    }
     releaseWritersCopy();
     setTranslating(false);
     setProgress(std::nullopt);
