@@ -2,10 +2,6 @@
 // A library over the workspace fixture's scratch home: apps the test installs by hand, launches and
 // quits it fires, and a wait until all background work has ended.
 
-#include <QCoreApplication>
-#include <QEvent>
-#include <QObject>
-
 #include <chrono>
 #include <map>
 #include <memory>

@@ -660,11 +660,9 @@ TEST_F(LibraryTest, TheEndOfAWorkspacesRunOrUpdateCountsItsAppAgain) {
          [&writes](Workspace& workspace) {
              writes.holding = true;
              workspace.translate(false);
-             ASSERT_TRUE(testing::processUntil([&] {
-                 if (!writes.held.empty() && workspace.project()->sourceText->size() < 5)
-                     writes.releaseOne();
-                 return workspace.project()->sourceText->size() == 5 && !writes.held.empty();
-             }));
+             // The last result is left to the end's write, the first one made.
+             ASSERT_TRUE(testing::processUntil([&] { return !writes.held.empty(); }));
+             ASSERT_EQ(workspace.project()->sourceText->size(), 5u);
              workspace.stop();
              writes.holding = false;
              while (!writes.held.empty())
