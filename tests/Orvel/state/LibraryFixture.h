@@ -17,13 +17,13 @@ namespace orvel::testing {
 
 class LibraryTest : public WorkspaceTest {
   protected:
-    // Counts the calls handed to the main thread as they run: its only events of a type of their own.
-    struct CallsRun : QObject {
+    // Counts the events the main thread takes, the calls handed to it among them. Nothing of an event is
+    // read here: a call is the workers' to hand over until the main thread's inbox takes it.
+    struct EventsTaken : QObject {
         int count = 0;
-        CallsRun() { QCoreApplication::instance()->installEventFilter(this); }
-        bool eventFilter(QObject*, QEvent* event) override {
-            if (event->type() >= QEvent::User)
-                ++count;
+        EventsTaken() { QCoreApplication::instance()->installEventFilter(this); }
+        bool eventFilter(QObject*, QEvent*) override {
+            ++count;
             return false;
         }
     };
@@ -66,16 +66,16 @@ class LibraryTest : public WorkspaceTest {
     }
 
     // Runs the main thread until no worker runs and no call they handed back waits, three rounds in a row.
-    // A round that ran such a call is not quiet, even with every worker idle after it: the call may have
-    // started work that ended within the round, its own call still on the way.
+    // A round that took an event is not quiet, even with every worker idle after it: a call it ran may
+    // have started work that ended within the round, that work's own call still on the way.
     static void settle() {
         const auto idle = [] { return waitForBackgroundWork(std::chrono::milliseconds(0)); };
-        const CallsRun calls;
+        const EventsTaken events;
         for (int quietRounds = 0; quietRounds < 3;) {
             ASSERT_TRUE(processUntil(idle));
-            const int before = calls.count;
+            const int before = events.count;
             processPendingEvents();
-            quietRounds = idle() && calls.count == before ? quietRounds + 1 : 0;
+            quietRounds = idle() && events.count == before ? quietRounds + 1 : 0;
         }
     }
 
