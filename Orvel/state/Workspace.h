@@ -556,18 +556,20 @@ class Workspace : public QObject {
                     std::function<void(std::shared_ptr<const TranslationProject>)> whole = {});
     void updateEnded(const std::shared_ptr<RunRequest>& request, const FailureMap& failures,
                      const std::optional<std::string>& error);
-    // Back to idle when the run is still the current one; a newer run or stop() owns the state otherwise.
-    // The changes and problems are worked out again, unless the end's last write already had them
-    // started.
+    // Back to idle when the run is still the current one; a newer run or stop() owns the state otherwise,
+    // and only what landed of the run that the changes could not follow is compared. The changes and
+    // problems are worked out again, unless the end's last write already had them started.
     void resetIfCurrent(const RunRequest& request);
     // The copy the end's last write of `request` made, the project as it stood when `told` changes had
     // been told to the writer: the changes and checks start from it beside the write, instead of from
     // another copy once the write is made, if the project is still that state.
     void checkWhatTheEndWrites(RunRequest& request, std::shared_ptr<const TranslationProject> written,
                                std::uint64_t told);
-    // The changes, unless they are current, and the problems, worked out from `snapshot` of the project
-    // as it stands.
+    // The changes, unless they are current, and the problems, unless their count is in, worked out from
+    // `snapshot` of the project as it stands.
     void compareAndCheck(std::shared_ptr<const TranslationProject> snapshot);
+    // Whether a run's end has anything to compare or check that the run did not follow row by row.
+    bool endNeedsChecks() const;
 
     bool passesFilter(std::size_t row, const StringTranslation* translation) const;
     // isListed() with the search's needle (StringSearch::needle) worked out once for many rows.
@@ -604,8 +606,6 @@ class Workspace : public QObject {
                      const std::shared_ptr<RunRequest>& endOf = nullptr);
     // No run keeps the writer's copy current any more: it goes, and the next write copies the project.
     void releaseWritersCopy();
-    // The end of Translate Changes once its last write is made: back to idle, compared and checked.
-    void updateWritten(const RunRequest& request);
     // Keys that cut a map keyed by string id into at most `runs` runs of about equal length, found without
     // walking the map; none for fewer than two runs.
     static std::vector<std::string> splitKeys(std::size_t runs, const std::vector<SourceString>& strings);

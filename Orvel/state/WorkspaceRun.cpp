@@ -349,8 +349,13 @@ void Workspace::runFailed(const std::shared_ptr<RunRequest>& request,
 }
 
 void Workspace::resetIfCurrent(const RunRequest& request) {
-    if (m_runID != request.counter)
+    if (m_runID != request.counter) {
+        // Stopped while its end was on its way: the English it recorded, or results merged after the stop,
+        // still landed; what of them could not be followed row by row is compared now, for the changes
+        // shown and whoever waits for them.
+        compareMergedBatches();
         return;
+    }
     releaseWritersCopy();
     setTranslating(false);
     setProgress(std::nullopt);
@@ -359,18 +364,23 @@ void Workspace::resetIfCurrent(const RunRequest& request) {
         refreshProblems();
         return;
     }
-    if (request.checkedAtEnd)
+    if (request.checkedAtEnd || !endNeedsChecks())
         return;
-    // A large project is compared and checked where the window does not wait for it; changes followed
-    // row by row through the run need no comparison.
+    // A large project is compared and checked where the window does not wait for it.
     compareAndCheck(projectSnapshot());
+}
+
+bool Workspace::endNeedsChecks() const {
+    // Changes and problem counts followed row by row through the run need neither a comparison nor a
+    // check of every row again.
+    return !changesCurrent() || !m_problemsReady;
 }
 
 void Workspace::checkWhatTheEndWrites(RunRequest& request, std::shared_ptr<const TranslationProject> written,
                                       std::uint64_t told) {
     // Too late once the run has ended: its own checks are under way.
     if (m_runID != request.counter || !m_translating || !m_project ||
-        m_project->language != written->language || m_unwritten.told() != told)
+        m_project->language != written->language || m_unwritten.told() != told || !endNeedsChecks())
         return;
     request.checkedAtEnd = true;
     compareAndCheck(std::move(written));
@@ -379,7 +389,8 @@ void Workspace::checkWhatTheEndWrites(RunRequest& request, std::shared_ptr<const
 void Workspace::compareAndCheck(std::shared_ptr<const TranslationProject> snapshot) {
     if (!changesCurrent())
         refreshChangesInBackground(snapshot);
-    refreshProblems(std::move(snapshot));
+    if (!m_problemsReady)
+        refreshProblems(std::move(snapshot));
 }
 
 void Workspace::stop() {

@@ -187,15 +187,7 @@ void Workspace::updateEnded(const std::shared_ptr<RunRequest>& request, const Fa
     // project is the one on its way to the file: nothing needs reading again. Its last state is written
     // before the run ends; the comparison and the checks start from the copy that write makes, beside it,
     // so that no second copy of a large project is made or held.
-    endOnceWritten(request, [this, request] { updateWritten(*request); });
-}
-
-void Workspace::updateWritten(const RunRequest& request) {
-    resetIfCurrent(request);
-    // Results of a stopped update still landed; what they changed that could not be followed row by row
-    // is compared now, as the end of a current one does.
-    if (m_changesNeedComparing && m_project)
-        refreshChangesInBackground(projectSnapshot());
+    endOnceWritten(request, [this, request] { resetIfCurrent(*request); });
 }
 
 void Workspace::autoUpdateIfNeeded() {

@@ -644,6 +644,7 @@ TEST_F(LibraryTest, ACountTakesTheProjectAWorkspaceShowsFromTheWorkspace) {
 }
 
 TEST_F(LibraryTest, TheEndOfAWorkspacesRunOrUpdateCountsItsAppAgain) {
+    testing::HeldFileWork writes;
     struct Case {
         const char* name;
         std::function<void(Workspace&)> act;
@@ -654,6 +655,20 @@ TEST_F(LibraryTest, TheEndOfAWorkspacesRunOrUpdateCountsItsAppAgain) {
     const std::vector<Case> cases{
         {"Translate Changes", [](Workspace& workspace) { workspace.updateTranslations(); }, 0},
         {"a run of the untranslated strings", [](Workspace& workspace) { workspace.translate(false); }, 0},
+        // What it did is on disk all the same, the English it recorded with it.
+        {"a run stopped while its last write waits",
+         [&writes](Workspace& workspace) {
+             writes.holding = true;
+             workspace.translate(false);
+             // The last result is left to the end's write, the first one made.
+             ASSERT_TRUE(testing::processUntil([&] { return !writes.held.empty(); }));
+             ASSERT_EQ(workspace.project()->sourceText->size(), 5u);
+             workspace.stop();
+             writes.holding = false;
+             while (!writes.held.empty())
+                 writes.releaseOne();
+         },
+         0},
         {"a run stopped before its model answered",
          [this](Workspace& workspace) {
              engine.model->holdAfter(0);
@@ -687,7 +702,7 @@ TEST_F(LibraryTest, TheEndOfAWorkspacesRunOrUpdateCountsItsAppAgain) {
         writeTranslated(other, "de", {"a"});
         defaults.set("language." + notes.bundleIdentifier, std::string("de"));
         engine.install({notes, other});
-        auto library = makeLibrary();
+        auto library = std::make_unique<Library>(services(writes));
         settle();
         ASSERT_EQ(library->pending(),
                   (Library::Pending{{notes.bundleIdentifier, 3 + 2}, {other.bundleIdentifier, 4}}));

@@ -139,11 +139,14 @@ class WorkspaceTest : public ::testing::Test {
     }
     // The same with its file work going through `fileWork`.
     std::unique_ptr<Workspace> open(const TranslatableApp& app, HeldFileWork& fileWork) {
+        return std::make_unique<Workspace>(app, services(fileWork));
+    }
+    Services services(HeldFileWork& fileWork) {
         Services held = services();
         held.runFileWork = [&fileWork](QObject*, std::function<std::function<void()>()> work) {
             fileWork.take(std::move(work));
         };
-        return std::make_unique<Workspace>(app, held);
+        return held;
     }
 
     void writeProject(const TranslatableApp& app, const std::string& language,

@@ -401,12 +401,15 @@ TEST_F(WorkspaceUpdateTest, TheEndsChecksCountWhatThePersonChangedWhileItsWriteW
         ASSERT_TRUE(workspace->translating());
         if (c.edit)
             workspace->setText("Meins", id("open the file"));
+        // Every row was counted as it landed or was typed: the end checks none of them again.
+        const int checked = engine.checks->started("de");
         ASSERT_TRUE(processUntil([&] {
             if (!writes.held.empty())
                 writes.releaseOne();
             return !workspace->translating() && workspace->problemsReady();
         }));
         EXPECT_EQ(workspace->problemCount(), c.problems);
+        EXPECT_EQ(engine.checks->started("de"), checked);
         EXPECT_EQ(workspace->project()->translations.at(id("c")).text, "de:Text c");
         // The edit's own write is made as the workspace closes.
         writes.holding = false;
