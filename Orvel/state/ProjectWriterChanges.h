@@ -81,7 +81,7 @@ class ProjectWriterChanges {
     std::set<std::string> m_retired;
     bool m_terms = false;
     bool m_style = false;
-    // The record told of whole, or none (then an empty one) where only changes were told of.
+    // The record told of whole; an empty one where only what differs from it was told of.
     std::optional<ProjectDelta::Recorded> m_recorded;
     std::set<std::string> m_recordedIds;
     // Not held: freed where its last reader lets it go.
