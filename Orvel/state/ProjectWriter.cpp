@@ -171,10 +171,9 @@ std::shared_ptr<const TranslationProject> ProjectWriter::bringUpToDate(Update& u
         copy = std::make_shared<TranslationProject>(*handed);
     if (!copy || copy->language != update.language)
         throw std::logic_error("The project to write is not in memory any more.");
-    m_copyText.changed(update.changes, update.changes.recorded.has_value());
+    m_copyText.changed(update.changes);
     if (update.changes.recorded) {
-        copy->sourceText = std::move(update.changes.recorded->sourceText);
-        copy->appVersion = std::move(update.changes.recorded->appVersion);
+        std::move(*update.changes.recorded).layInto(*copy);
         update.changes.recorded.reset();
     }
     update.changes.applyTo(*copy);

@@ -8,12 +8,14 @@ namespace orvel {
 namespace {
 
 // Each id with its entry in `map` as it stands; none where the entry is gone.
-ProjectDelta::Entries entriesOf(const std::set<std::string>& ids,
-                                const std::map<std::string, StringTranslation>& map) {
-    ProjectDelta::Entries entries;
+template <class Value>
+std::map<std::string, std::optional<Value>> entriesOf(const std::set<std::string>& ids,
+                                                      const std::map<std::string, Value>& map) {
+    std::map<std::string, std::optional<Value>> entries;
     for (const std::string& id : ids) {
         const auto found = map.find(id);
-        entries.emplace(id, found == map.end() ? std::nullopt : std::optional(found->second));
+        entries.emplace_hint(entries.end(), id,
+                             found == map.end() ? std::nullopt : std::optional(found->second));
     }
     return entries;
 }
@@ -66,7 +68,12 @@ ProjectWriter::Update ProjectWriterChanges::take(const TranslationProject& proje
         update.changes.retired = entriesOf(m_retired, project.retired);
         if (m_terms)
             update.changes.terms = project.terms;
-        update.changes.recorded = std::move(m_recorded);
+        if (m_recorded) {
+            update.changes.recorded = std::move(m_recorded);
+            update.changes.recorded->appVersion = project.appVersion;
+            if (project.sourceText)
+                update.changes.recorded->changed = entriesOf(m_recordedIds, *project.sourceText);
+        }
         if (m_style)
             update.style = project.style;
     }

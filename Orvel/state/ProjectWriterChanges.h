@@ -43,6 +43,15 @@ class ProjectWriterChanges {
     // copied on several threads.
     void recorded(ProjectDelta::Recorded copy) {
         m_recorded = std::move(copy);
+        m_recordedIds.clear();
+        ++m_told;
+    }
+    // The app version and the English of the ids `step` changed in the record, laid into the project.
+    void recordedChanges(const ProjectDelta::Recorded& step) {
+        if (!m_recorded)
+            m_recorded.emplace();
+        for (const auto& [id, _] : step.changed)
+            m_recordedIds.insert(id);
         ++m_told;
     }
     // Counts every change told and every forget(): equal counts mean the project has not changed
@@ -72,7 +81,9 @@ class ProjectWriterChanges {
     std::set<std::string> m_retired;
     bool m_terms = false;
     bool m_style = false;
+    // The record told of whole; an empty one where only what differs from it was told of.
     std::optional<ProjectDelta::Recorded> m_recorded;
+    std::set<std::string> m_recordedIds;
     // Not held: freed where its last reader lets it go.
     std::weak_ptr<const TranslationProject> m_copied;
     // Held: a sliced copy has no other reader once its taker has its own.

@@ -315,12 +315,14 @@ void Workspace::layStep(ProjectDelta step, std::optional<ProjectDelta::Recorded>
     if (step.recorded) {
         if (!m_project->sourceText)
             m_changesNeedComparing = true;
-        if (writersRecord)
+        // A record handed whole replaces the writer's; one handed as what differs is laid into it.
+        if (!step.recorded->sourceText)
+            m_unwritten.recordedChanges(*step.recorded);
+        else if (writersRecord)
             m_unwritten.recorded(std::move(*writersRecord));
         else
             m_unwritten.forget();
-        m_project->sourceText = std::move(step.recorded->sourceText);
-        m_project->appVersion = std::move(step.recorded->appVersion);
+        std::move(*step.recorded).layInto(*m_project);
     }
     const bool termsChanged = step.terms && *step.terms != m_project->terms;
     if (termsChanged) {

@@ -63,10 +63,11 @@ void Workspace::updateOnWorker(const std::shared_ptr<RunRequest>& request) {
             // one writer.
             const TranslationUpdater::Handover handover =
                 [this, guard, request, strings](ProjectDelta step, const std::optional<Progress>& progress) {
-                    // The writer's copy of the project takes its own of the recorded English, made here,
-                    // so that the main thread copies none.
+                    // The writer's copy of the project takes its own of a record handed whole, made here,
+                    // so that the main thread copies none; what differs from the record is read from
+                    // the project.
                     std::optional<ProjectDelta::Recorded> writersRecord;
-                    if (step.recorded)
+                    if (step.recorded && step.recorded->sourceText)
                         writersRecord =
                             recordedCopy(step.recorded->sourceText, step.recorded->appVersion, *strings);
                     // The run's inbox holds the step, so it refers to the run without holding it.

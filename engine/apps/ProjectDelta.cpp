@@ -93,10 +93,22 @@ void ProjectDelta::applyTo(TranslationProject& project) const {
     put(project.retired, retired);
     if (terms)
         project.terms = *terms;
-    if (recorded) {
-        project.sourceText = recorded->sourceText;
-        project.appVersion = recorded->appVersion;
-    }
+    if (recorded)
+        Recorded(*recorded).layInto(project);
+}
+
+void ProjectDelta::Recorded::layInto(TranslationProject& project) && {
+    if (sourceText)
+        project.sourceText = std::move(sourceText);
+    else if (!project.sourceText)
+        project.sourceText.emplace();
+    for (auto& [id, text] : changed)
+        if (text)
+            project.sourceText->insert_or_assign(id, std::move(*text));
+        else
+            project.sourceText->erase(id);
+    changed.clear();
+    project.appVersion = std::move(appVersion);
 }
 
 } // namespace orvel

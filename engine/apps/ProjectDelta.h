@@ -19,8 +19,16 @@ struct ProjectDelta {
     // String id to the entry it has after the step; none where the step took it out.
     using Entries = std::map<std::string, std::optional<StringTranslation>>;
     struct Recorded {
+        // The English recorded whole, replacing what was recorded before; none where `changed` says what
+        // differs from it.
         std::optional<std::map<std::string, std::string>> sourceText;
         std::optional<std::string> appVersion;
+        // String id to its English where it differs from what was recorded before; none where the id left
+        // the record.
+        std::map<std::string, std::optional<std::string>> changed = {};
+
+        // Puts the English and app version into `project`, taking them out of here.
+        void layInto(TranslationProject& project) &&;
         bool operator==(const Recorded&) const = default;
     };
 

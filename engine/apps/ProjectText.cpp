@@ -8,18 +8,44 @@ namespace {
 // The project's object, then the map of entries or texts: where their members stand.
 constexpr std::size_t memberDepth = 2;
 
+// A member's text, as the whole encoding writes it.
+void writeMember(PrettyJsonWriter& member, const std::string& id, const StringTranslation& translation) {
+    member.key(id);
+    translation.write(member);
+}
+
+void writeMember(PrettyJsonWriter& member, const std::string& id, const std::string& english) {
+    member.member(id, english);
+}
+
 } // namespace
 
-void ProjectText::changed(const ProjectDelta& step, bool recorded) {
+void ProjectText::changed(const ProjectDelta& step) {
     for (const auto& [id, _] : step.translations)
         m_translations.changed.insert(id);
     for (const auto& [id, _] : step.retired)
         m_retired.changed.insert(id);
-    if (recorded)
-        m_recorded.reset();
+    if (!step.recorded)
+        return;
+    if (step.recorded->sourceText)
+        m_recorded = {};
+    for (const auto& [id, _] : step.recorded->changed)
+        m_recorded.changed.insert(id);
 }
 
-void ProjectText::write(PrettyJsonWriter& writer, const Translations& entries, Entries& kept) {
+void ProjectText::translations(PrettyJsonWriter& writer, const Translations& entries) {
+    write(writer, entries, m_translations);
+}
+
+void ProjectText::retired(PrettyJsonWriter& writer, const Translations& entries) {
+    write(writer, entries, m_retired);
+}
+
+void ProjectText::recorded(PrettyJsonWriter& writer, const std::map<std::string, std::string>& english) {
+    write(writer, english, m_recorded);
+}
+
+template <class Map> void ProjectText::write(PrettyJsonWriter& writer, const Map& entries, Entries& kept) {
     bringUpToDate(entries, kept);
     writer.beginObject();
     for (const auto& [_, text] : kept.text)
@@ -27,11 +53,10 @@ void ProjectText::write(PrettyJsonWriter& writer, const Translations& entries, E
     writer.endObject();
 }
 
-void ProjectText::bringUpToDate(const Translations& entries, Entries& kept) {
+template <class Map> void ProjectText::bringUpToDate(const Map& entries, Entries& kept) {
     PrettyJsonWriter member = PrettyJsonWriter::inside(memberDepth);
-    const auto encoded = [&member](const std::string& id, const StringTranslation& translation) {
-        member.key(id);
-        translation.write(member);
+    const auto encoded = [&member](const std::string& id, const auto& value) {
+        writeMember(member, id, value);
         return member.members();
     };
     if (!kept.whole) {
@@ -47,21 +72,9 @@ void ProjectText::bringUpToDate(const Translations& entries, Entries& kept) {
             return;
     }
     kept = {};
-    for (const auto& [id, translation] : entries)
-        kept.text.emplace_hint(kept.text.end(), id, encoded(id, translation));
+    for (const auto& [id, value] : entries)
+        kept.text.emplace_hint(kept.text.end(), id, encoded(id, value));
     kept.whole = false;
-}
-
-void ProjectText::recorded(PrettyJsonWriter& writer, const std::map<std::string, std::string>& english) {
-    if (!m_recorded) {
-        PrettyJsonWriter members = PrettyJsonWriter::inside(memberDepth);
-        for (const auto& [id, text] : english)
-            members.member(id, text);
-        m_recorded = members.members();
-    }
-    writer.beginObject();
-    writer.encodedMembers(*m_recorded);
-    writer.endObject();
 }
 
 } // namespace orvel

@@ -5,7 +5,6 @@
 // is the project's whole encoding, byte for byte.
 
 #include <map>
-#include <optional>
 #include <set>
 #include <string>
 
@@ -22,14 +21,12 @@ class ProjectText {
 
     // Nothing kept: the next save encodes everything.
     void forget() { *this = {}; }
-    // What `step` put in or took out since the last save, and the recorded English when `recorded`.
-    void changed(const ProjectDelta& step, bool recorded);
+    // What `step` put in or took out since the last save, the recorded English included.
+    void changed(const ProjectDelta& step);
 
     // Each writes its value of the project as TranslationProject::encode does, from the text kept.
-    void translations(PrettyJsonWriter& writer, const Translations& entries) {
-        write(writer, entries, m_translations);
-    }
-    void retired(PrettyJsonWriter& writer, const Translations& entries) { write(writer, entries, m_retired); }
+    void translations(PrettyJsonWriter& writer, const Translations& entries);
+    void retired(PrettyJsonWriter& writer, const Translations& entries);
     void recorded(PrettyJsonWriter& writer, const std::map<std::string, std::string>& english);
 
   private:
@@ -39,12 +36,12 @@ class ProjectText {
         std::set<std::string> changed;
         bool whole = true;
     };
-    static void write(PrettyJsonWriter& writer, const Translations& entries, Entries& kept);
-    static void bringUpToDate(const Translations& entries, Entries& kept);
+    template <class Map> static void write(PrettyJsonWriter& writer, const Map& entries, Entries& kept);
+    template <class Map> static void bringUpToDate(const Map& entries, Entries& kept);
 
     Entries m_translations;
     Entries m_retired;
-    std::optional<std::string> m_recorded;
+    Entries m_recorded;
 };
 
 } // namespace orvel

@@ -121,34 +121,4 @@ TranslationProject::sourceRecord(const std::vector<SourceString>& strings) {
     return recordedFrom(sortedToTranslate(strings));
 }
 
-void TranslationProject::recordTranslatedSource(const std::vector<SourceString>& strings,
-                                                const std::optional<std::string>& version) {
-    recordTranslatedSource(sourceRecord(strings), version);
-}
-
-void TranslationProject::recordTranslatedSource(TextMap record, const std::optional<std::string>& version) {
-    // Walked beside the translations and the English recorded before, which are in the same order.
-    auto translation = translations.cbegin();
-    const auto translated = [&](const std::string& id) {
-        while (translation != translations.cend() && translation->first < id)
-            ++translation;
-        return translation != translations.cend() && translation->first == id &&
-               !translation->second.isEmpty();
-    };
-    std::optional<TextMap::const_iterator> before;
-    if (sourceText)
-        before = sourceText->cbegin();
-    const auto recordedBefore = [&](const std::string& id) {
-        if (!before)
-            return false;
-        while (*before != sourceText->cend() && (*before)->first < id)
-            ++*before;
-        return *before != sourceText->cend() && (*before)->first == id;
-    };
-    std::erase_if(
-        record, [&](const auto& entry) { return !translated(entry.first) && !recordedBefore(entry.first); });
-    sourceText = std::move(record);
-    appVersion = version;
-}
-
 } // namespace orvel

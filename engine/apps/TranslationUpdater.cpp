@@ -6,11 +6,13 @@
 #include <future>
 #include <map>
 #include <optional>
+#include <utility>
 
 #include "engine/apps/AppNotes.h"
 #include "engine/apps/AppStateFile.h"
 #include "engine/apps/ProjectDelta.h"
 #include "engine/apps/ProjectStore.h"
+#include "engine/apps/UpdateRecord.h"
 #include "engine/apps/UpdateTermChoice.h"
 #include "engine/apps/UpdateWriter.h"
 #include "engine/capture/ContextMap.h"
@@ -68,11 +70,15 @@ Failures translate(const StringChanges& changes, const TranslationJob& job, Proj
     }
 }
 
-// What the update recorded at the end, taken out of `project`, which is not used again.
-ProjectDelta recordedStep(TranslationProject& project) {
-    ProjectDelta step;
-    step.recorded = ProjectDelta::Recorded{std::move(project.sourceText), project.appVersion};
-    return step;
+// Records the English in `project`; a caller that holds the project is handed what that changed in `step`
+// instead, as it lays it into its own.
+void record(TranslationProject& project, UpdateRecord english, const std::optional<std::string>& version,
+            bool handover, ProjectDelta& step) {
+    ProjectDelta::Recorded recorded = std::move(english).take(project, version);
+    if (handover)
+        step.recorded = std::move(recorded);
+    else
+        std::move(recorded).layInto(project);
 }
 
 bool translates(const StringChanges& changes) {
@@ -111,9 +117,8 @@ Outcome update(const TranslatableApp& app, HeldStart start, const std::vector<So
 
     UpdateWriter writer(app, strings, handover);
     if (!choice) {
-        project.recordTranslatedSource(strings, app.version);
-        if (handover)
-            applied.recorded = recordedStep(project).recorded;
+        record(project, UpdateRecord(strings, project.sourceText), app.version, static_cast<bool>(handover),
+               applied);
         writer.write(project, std::move(applied));
         return outcome;
     }
@@ -125,19 +130,30 @@ Outcome update(const TranslatableApp& app, HeldStart start, const std::vector<So
     chosen.terms = project.terms;
     writer.save(project, std::move(chosen));
 
+    // The English the end records is compared with the record before while the batches are out, not after
+    // the last answer. A caller that holds the project never has the store written: its record is taken
+    // out and let go of once compared, ahead of the end. Another stays in the store, whose merges change
+    // the translations alone.
+    std::optional<std::map<std::string, std::string>> recordBefore;
+    if (handover)
+        recordBefore = std::exchange(project.sourceText, std::nullopt);
     ProjectStore store(std::move(project));
-    // The English the end records is gathered while the batches are out, not after the last answer.
-    std::future<std::map<std::string, std::string>> record =
-        std::async(std::launch::async | std::launch::deferred,
-                   [&strings] { return TranslationProject::sourceRecord(strings); });
+    const std::optional<std::map<std::string, std::string>>& before =
+        handover ? recordBefore : store.updateProject([](const TranslationProject& held) -> const auto& {
+            return held.sourceText;
+        });
+    std::future<UpdateRecord> english =
+        std::async(std::launch::async | std::launch::deferred, [&strings, &before, &recordBefore] {
+            UpdateRecord record(strings, before);
+            recordBefore.reset();
+            return record;
+        });
     Failures failed = translate(changes, job, store, writer, onResult, stop, pipeline);
     // Failed strings keep their old recorded English, so that the next comparison reports them again.
     ProjectDelta last;
     if (failed.empty())
-        store.updateProject([&, recorded = record.get()](TranslationProject& filled) mutable {
-            filled.recordTranslatedSource(std::move(recorded), app.version);
-            if (handover)
-                last = recordedStep(filled);
+        store.updateProject([&, recorded = english.get()](TranslationProject& filled) mutable {
+            record(filled, std::move(recorded), app.version, static_cast<bool>(handover), last);
         });
     writer.writeLatest(store, std::move(last));
     outcome.failed = std::move(failed);

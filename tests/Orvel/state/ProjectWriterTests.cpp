@@ -445,6 +445,9 @@ TEST_F(ProjectWriterTest, AnEndThatFindsNothingUnwrittenWritesNoFileAndTellsOfTh
         bool retires = false;
         // The end hands the run's project over whole again, with what changed since.
         bool handsOverWhole = false;
+        // The end records only what differs from the English recorded before: Open reworded, Gone gone,
+        // New new.
+        bool recordsWhatDiffers = false;
     };
     const Case cases[] = {
         {"nothing changed since the run's write", std::nullopt, false, true, false, false, false},
@@ -456,9 +459,15 @@ TEST_F(ProjectWriterTest, AnEndThatFindsNothingUnwrittenWritesNoFileAndTellsOfTh
         {"the English recorded, the overlay for other strings", std::nullopt, true, false, false, true, true},
         {"the translation retired since, its table no longer published", std::nullopt, false, true, false,
          true, false, true},
-        {"the run's project handed over again, a translation changed since", "2", false, true, false, true, true,
-         false, true},
+        {"the run's project handed over again, a translation changed since", "2", false, true, false, true,
+         true, false, true},
+        {"only what differs in the English recorded since", std::nullopt, true, true, false, true, false,
+         false, false, true},
+        {"what differs in the English recorded, laid on the run's project handed over again", std::nullopt,
+         true, true, false, true, true, false, true, true},
     };
+    const std::string goneID = SourceString::id("Main", "Gone");
+    const std::string newID = SourceString::id("Main", "New");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const TranslatableApp app = freshApp();
@@ -473,7 +482,7 @@ TEST_F(ProjectWriterTest, AnEndThatFindsNothingUnwrittenWritesNoFileAndTellsOfTh
         translation.source = "Open";
         project->translations.emplace(openID, translation);
         // Recorded before, so that what the end records replaces it.
-        project->sourceText = std::map<std::string, std::string>{{openID, "Open before"}};
+        project->sourceText = std::map<std::string, std::string>{{openID, "Open before"}, {goneID, "Gone"}};
         ProjectWriter::Write run{nullptr, first};
         run.update = ProjectWriter::Update{"de", project, {}, std::nullopt, true};
         // The project handed over whole is shared with other readers: the end's changes leave it as it was.
@@ -486,7 +495,8 @@ TEST_F(ProjectWriterTest, AnEndThatFindsNothingUnwrittenWritesNoFileAndTellsOfTh
         held.finishOne();
 
         ProjectWriter::Write end{nullptr, c.sameStrings ? first : strings("Open")};
-        end.update = ProjectWriter::Update{"de", c.handsOverWhole ? project : nullptr, {}, std::nullopt, false};
+        end.update =
+            ProjectWriter::Update{"de", c.handsOverWhole ? project : nullptr, {}, std::nullopt, false};
         if (c.changed) {
             translation.text = c.changed;
             end.update->changes.translations.emplace(openID, translation);
@@ -495,7 +505,10 @@ TEST_F(ProjectWriterTest, AnEndThatFindsNothingUnwrittenWritesNoFileAndTellsOfTh
             end.update->changes.translations.emplace(openID, std::nullopt);
             end.update->changes.retired.emplace(openID, translation);
         }
-        if (c.records)
+        if (c.recordsWhatDiffers)
+            end.update->changes.recorded = ProjectDelta::Recorded{
+                std::nullopt, "2.0", {{openID, "Open"}, {goneID, std::nullopt}, {newID, "New"}}};
+        else if (c.records)
             end.update->changes.recorded =
                 ProjectDelta::Recorded{std::map<std::string, std::string>{{openID, "Open"}}, "2.0"};
         std::shared_ptr<const TranslationProject> told;
@@ -521,6 +534,10 @@ TEST_F(ProjectWriterTest, AnEndThatFindsNothingUnwrittenWritesNoFileAndTellsOfTh
         EXPECT_EQ(failed, std::nullopt);
         ASSERT_TRUE(told);
         EXPECT_EQ(storedText(*told), c.retires ? std::nullopt : std::optional(c.changed.value_or("1")));
+        if (c.recordsWhatDiffers) {
+            EXPECT_EQ(told->sourceText,
+                      (std::map<std::string, std::string>{{newID, "New"}, {openID, "Open"}}));
+        }
         // Only what changed since the run's write was encoded again, yet the file reads as a whole encoding.
         EXPECT_EQ(FileIO::read(TranslationProject::fileURL(app, "de")), told->encoded());
         EXPECT_EQ(project->encoded(), handed);

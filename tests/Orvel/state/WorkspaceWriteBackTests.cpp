@@ -425,6 +425,14 @@ TEST_F(WorkspaceWriteBackTest, EveryWriteDuringARunHoldsTheProjectAsItStands) {
              w.applyUpdate(std::move(step), {}, "de");
              w.publish();
          }},
+        {"an update's step recording what differs from the English recorded before",
+         [&](Workspace& w) {
+             ProjectDelta step;
+             step.recorded =
+                 ProjectDelta::Recorded{std::nullopt, "2.1", {{openID, std::nullopt}, {saveID, "Save"}}};
+             w.applyUpdate(std::move(step), {}, "de");
+             w.publish();
+         }},
         {"a batch after all of them",
          [&](Workspace& w) {
              w.applyBatch({{saveID, inEnglish("Sichern", "Save")}}, {}, "de");

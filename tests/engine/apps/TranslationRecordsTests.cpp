@@ -9,7 +9,9 @@
 
 #include "core/OrvelProtocol.h"
 #include "engine/apps/AppNotes.h"
+#include "engine/apps/ProjectDelta.h"
 #include "engine/apps/TranslationProject.h"
+#include "engine/apps/UpdateRecord.h"
 
 namespace orvel {
 namespace {
@@ -204,6 +206,17 @@ TEST(TranslationProject, RecordsTheEnglishOfTheStringsToTranslateTheFirstOfEqual
                 "Gone"}},
          {{"a", "Ay"}, {"b", "New bee"}, {"c", "See"}},
          {{"a", "Ay"}, {"b", "New bee"}}},
+        {"English recorded before as it stands is not handed over again",
+         {{"a", "Ay", true}, {"b", "Bee", true}},
+         {{"a", "A"}, {"b", "B"}},
+         Texts{{"Main\x1F"
+                "a",
+                "Ay"},
+               {"Main\x1F"
+                "b",
+                "Old bee"}},
+         {{"a", "Ay"}, {"b", "Bee"}},
+         {{"a", "Ay"}, {"b", "Bee"}}},
     };
     const auto withIds = [](const Texts& byKey) {
         Texts byID;
@@ -230,7 +243,21 @@ TEST(TranslationProject, RecordsTheEnglishOfTheStringsToTranslateTheFirstOfEqual
         run.recordSource(strings, "2.0");
         EXPECT_EQ(run.sourceText, withIds(c.recordedByARun));
         EXPECT_EQ(run.appVersion, "2.0");
-        project.recordTranslatedSource(strings, "2.0");
+        const std::optional<Texts> before = project.sourceText;
+        ProjectDelta::Recorded recorded = UpdateRecord(strings, project.sourceText).take(project, "2.0");
+        // Where English was recorded before, only what differs from it is handed over.
+        EXPECT_EQ(recorded.sourceText.has_value(), !before);
+        if (before) {
+            std::map<std::string, std::optional<std::string>> differs;
+            for (const auto& [id, text] : withIds(c.recordedByAnUpdate))
+                if (!before->contains(id) || before->at(id) != text)
+                    differs.emplace(id, text);
+            for (const auto& [id, _] : *before)
+                if (!withIds(c.recordedByAnUpdate).contains(id))
+                    differs.emplace(id, std::nullopt);
+            EXPECT_EQ(recorded.changed, differs);
+        }
+        std::move(recorded).layInto(project);
         EXPECT_EQ(project.sourceText, withIds(c.recordedByAnUpdate));
         EXPECT_EQ(project.appVersion, "2.0");
     }

@@ -180,9 +180,12 @@ TEST_F(UpdaterWritingTest, AHeldProjectIsHandedOverInOrderAndNeverWritten) {
         std::size_t expectedWithProgress;
         // Stopped once the changes are handed over, while the key terms are still being chosen.
         bool stoppedDuringTheKeyTerms = false;
+        // The English of S01, left untranslated, and of a string since removed was recorded before.
+        bool recordedBefore = false;
     };
     const std::vector<Case> cases{
         {"eight batches at once", true, std::nullopt, 16, 8},
+        {"English recorded before, some of it since removed", true, std::nullopt, 15, 8, false, true},
         {"the run fails after three batches", false, 3, 6, 3},
         {"stopped while the key terms are chosen", false, std::nullopt, 0, 0, true},
     };
@@ -198,6 +201,9 @@ TEST_F(UpdaterWritingTest, AHeldProjectIsHandedOverInOrderAndNeverWritten) {
         // Held by the caller only: an edit not yet written.
         TranslationProject held = project;
         held.terms["Draft"] = "Entwurf";
+        const SourceString& kept = *std::ranges::find(strings, "S01", &SourceString::key);
+        if (c.recordedBefore)
+            held.sourceText = {{kept.id(), kept.text}, {SourceString::id("Main", "Gone"), "Gone"}};
         std::mutex lock;
         std::vector<ProjectDelta> handed;
         std::size_t withProgress = 0;
@@ -254,6 +260,14 @@ TEST_F(UpdaterWritingTest, AHeldProjectIsHandedOverInOrderAndNeverWritten) {
         EXPECT_EQ(rebuilt.translations.size(), c.expectedTranslated);
         ASSERT_TRUE(rebuilt.sourceText);
         EXPECT_EQ(rebuilt.sourceText->size(), c.failAfter || c.stoppedDuringTheKeyTerms ? 0u : 16u);
+        if (c.recordedBefore) {
+            EXPECT_EQ(rebuilt.sourceText, TranslationProject::sourceRecord(strings));
+            // What was recorded before as it stands is not handed over again.
+            const ProjectDelta& last = handed.back();
+            ASSERT_TRUE(last.recorded);
+            EXPECT_FALSE(last.recorded->sourceText);
+            EXPECT_FALSE(last.recorded->changed.contains(kept.id()));
+        }
     }
 }
 
