@@ -166,7 +166,7 @@ bool Workspace::assignProject(std::optional<TranslationProject> project,
     const bool termsChanged =
         old.has_value() != m_project.has_value() || (old && m_project && old->terms != m_project->terms);
     if (termsChanged)
-        m_problemCache.clear();
+        replaceProblemChecks({});
     return termsChanged;
 }
 
@@ -194,6 +194,9 @@ bool Workspace::replaceTranslations(std::vector<Replacement> replacements, bool 
     rows.reserve(replacements.size());
     std::vector<StringChanges::Retranslation> retranslations;
     retranslations.reserve(replacements.size());
+    // The rows whose strings leave the changes once these are taken into them.
+    std::vector<std::size_t> retranslated;
+    retranslated.reserve(replacements.size());
     for (const auto& [id, translation] : replacements) {
         const std::optional<std::size_t> row = m_index.row(id);
         if (!row) {
@@ -208,6 +211,8 @@ bool Workspace::replaceTranslations(std::vector<Replacement> replacements, bool 
         const StringTranslation* before = m_index.translation(*row, m_project);
         retranslations.push_back(
             {strings()[*row], before ? std::optional(*before) : std::nullopt, *translation});
+        if (strings()[*row].translate)
+            retranslated.push_back(*row);
     }
     if (m_counts)
         for (const auto& [row, _] : rows)
@@ -240,13 +245,13 @@ bool Workspace::replaceTranslations(std::vector<Replacement> replacements, bool 
     followed = !followChanges || (followed && !m_changesNeedComparing);
     if (followChanges && followed && m_changesTask.isRunning()) {
         if (m_changes.takeTranslations(retranslations)) {
-            m_index.changesChanged();
+            m_index.changesLeft(retranslated);
             emit changesChanged();
         }
         m_changesSinceCompared.insert(m_changesSinceCompared.end(), retranslations.begin(),
                                       retranslations.end());
     } else if (followChanges && followed && m_changes.takeTranslations(retranslations)) {
-        m_index.changesChanged();
+        m_index.changesLeft(retranslated);
         emit changesChanged();
     } else if (followChanges) {
         followed = false;
@@ -319,6 +324,11 @@ void Workspace::layStep(ProjectDelta step, std::optional<ProjectDelta::Recorded>
             m_unwritten.recorded(std::move(*writersRecord));
         else
             m_unwritten.forget();
+        // The English recorded before, as large as the app, is freed a slice at a time.
+        if (m_project->sourceText)
+            freeInSlices(
+                this, std::make_shared<std::map<std::string, std::string>>(std::move(*m_project->sourceText)),
+                freedPerSlice);
         m_project->sourceText = std::move(step.recorded->sourceText);
         m_project->appVersion = std::move(step.recorded->appVersion);
     }
@@ -330,7 +340,7 @@ void Workspace::layStep(ProjectDelta step, std::optional<ProjectDelta::Recorded>
     emit projectChanged();
     // The terms take part in every check: what was found with the old ones no longer holds.
     if (termsChanged) {
-        m_problemCache.clear();
+        replaceProblemChecks({});
         refreshProblems();
     }
 }
@@ -349,7 +359,7 @@ void Workspace::setNotes(AppNotes notes) {
     emit notesChanged();
     saveNotesSoon();
     if (old.glossary != m_notes.glossary) {
-        m_problemCache.clear();
+        replaceProblemChecks({});
         m_counts.reset();
     }
 }

@@ -111,6 +111,9 @@ class Workspace : public QObject {
     static constexpr std::chrono::milliseconds mergedWritesEvery = UpdateWriter::mergedWritesEvery;
     // A running copy is asked for its state at most this many times while it runs.
     static constexpr int stateAsks = 3;
+    // How many entries of a large structure the main thread frees between two of the window's events:
+    // well under a millisecond's work.
+    static constexpr std::size_t freedPerSlice = 4096;
 
     // Opens the app: loads its context map, notes, published state, strings, languages and the starting
     // language's project off the main thread and takes them in one step, then chooses the starting
@@ -455,6 +458,9 @@ class Workspace : public QObject {
     void setProblemsReady(bool ready, int problems = 0);
     // Takes the checks made off the main thread, and the number of rows with a problem among them.
     void takeProblems(ProblemMap found, int problems);
+    // The cached checks become `checks`; those they replace, a large app's tens of thousands, are freed a
+    // slice at a time between the window's events.
+    void replaceProblemChecks(ProblemMap checks);
     // Chooses the language the workspace opens in: the stored choice, else the language the running
     // app shows, else the first stored language; a choice that does not look like a language code is
     // passed over.
