@@ -122,6 +122,7 @@ void Workspace::setStrings(LoadedFiles::Strings strings, std::shared_ptr<StringL
     if (m_strings == strings || *m_strings == *strings)
         return;
     m_strings = std::move(strings);
+    ++m_changesSet;
     if (index)
         m_index = std::move(*index);
     else
@@ -267,14 +268,19 @@ bool Workspace::replaceTranslations(std::vector<Replacement> replacements, bool 
     return followed;
 }
 
-bool Workspace::layAppliedChanges(ProjectDelta& step) {
+bool Workspace::layAppliedChanges(ProjectDelta& step, bool appliesShownChanges) {
     // Only changes that hold for the project as it stands can be followed; a step the person's edits were
     // laid over, or one found in another project, is not these changes applied.
     if (step.retired.empty() || !changesCurrent() || m_index.hasDuplicateIds())
         return false;
-    const ProjectDelta applied = ProjectDelta::applying(*m_project, m_changes);
-    if (applied.translations != step.translations || applied.retired != step.retired)
-        return false;
+    // A step of an update that started from these very changes and this very project is the changes
+    // applied, as the updater made it: only another is worked out again (a large app's thousands of
+    // entries) and compared.
+    if (!appliesShownChanges) {
+        const ProjectDelta applied = ProjectDelta::applying(*m_project, m_changes);
+        if (applied.translations != step.translations || applied.retired != step.retired)
+            return false;
+    }
     m_changes.takeApplied(
         [this](const SourceString& string) { return m_index.row(string.id()).value_or(0); });
     m_index.changesChanged();
@@ -297,10 +303,11 @@ bool Workspace::layAppliedChanges(ProjectDelta& step) {
     return true;
 }
 
-void Workspace::layStep(ProjectDelta step, std::optional<ProjectDelta::Recorded> writersRecord) {
+void Workspace::layStep(ProjectDelta step, std::optional<ProjectDelta::Recorded> writersRecord,
+                        bool appliesShownChanges) {
     // The first step of Translate Changes retires and moves entries, which the changes follow only when
     // they are the very changes shown; any other retirement asks for a whole comparison below.
-    layAppliedChanges(step);
+    layAppliedChanges(step, appliesShownChanges);
     std::vector<Replacement> replacements(std::make_move_iterator(step.translations.begin()),
                                           std::make_move_iterator(step.translations.end()));
     if (!replacements.empty() && !replaceTranslations(std::move(replacements)))
@@ -429,6 +436,7 @@ void Workspace::setAppState(std::optional<AppState> state) {
 void Workspace::setChanges(StringChanges changes, std::optional<StringListIndex::ChangedIds> ids) {
     if (m_index.hasDuplicateIds()) {
         // Rows that share an id share whether it changed; the whole list is read again.
+        ++m_changesSet;
         m_changes = std::move(changes);
         m_index.changesChanged();
         emit changesChanged();
@@ -440,6 +448,7 @@ void Workspace::setChanges(StringChanges changes, std::optional<StringListIndex:
     // person's choice in it. The counts other than the changed one do not follow the changes.
     const std::vector<std::size_t> rows =
         m_index.changesReplaced(m_changes, ids ? std::move(*ids) : StringListIndex::changedIds(changes));
+    ++m_changesSet;
     m_changes = std::move(changes);
     emit changesChanged();
     emit rowsChanged(rows);
