@@ -49,6 +49,21 @@ void freeInBackground(std::vector<std::shared_ptr<void>> pieces);
 // system 1.5 s after the last result. For tests; nothing, to run nothing.
 void setSettledWork(std::function<void()> work, std::chrono::milliseconds after);
 
+// Frees a large container on the main thread, `perSlice` elements at a time between the window's events:
+// no slice holds the window long, and no worker holds an allocator pool's lock that the window's own
+// allocations would wait for meanwhile, nor hands the free pages back while it does. What is left once
+// `receiver` is gone is freed whole. Main thread only.
+template <typename Container>
+void freeInSlices(QPointer<QObject> receiver, std::shared_ptr<Container> held, std::size_t perSlice) {
+    for (std::size_t freed = 0; freed < perSlice && !held->empty(); ++freed)
+        held->erase(held->begin());
+    if (held->empty())
+        return;
+    onMainThread(receiver, [receiver, held = std::move(held), perSlice]() mutable {
+        freeInSlices(receiver, std::move(held), perSlice);
+    });
+}
+
 // Runs `work` and the continuation it returns at once, on the calling thread: for the pictures of the
 // views, which need a workspace loaded when it is made.
 void runInPlace(QObject* receiver, std::function<std::function<void()>()> work);

@@ -75,6 +75,14 @@ StringListIndex::ChangedIds StringListIndex::changedIds(const StringChanges& cha
     return ids;
 }
 
+void StringListIndex::changesLeft(const std::vector<std::size_t>& rows) {
+    if (!m_changedReady)
+        return;
+    for (const std::size_t row : rows)
+        if (const auto found = m_changed.find(m_ids[row]); found != m_changed.end())
+            m_changed.erase(found);
+}
+
 bool StringListIndex::isChanged(std::size_t row, const StringChanges& changes) {
     if (!m_changedReady) {
         m_changed = changedIds(changes);

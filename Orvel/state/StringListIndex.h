@@ -65,6 +65,9 @@ class StringListIndex {
     bool hasDuplicateIds() const { return m_rows.size() != m_ids.size(); }
     // The changes were assigned: the changed ids are collected again.
     void changesChanged() { m_changedReady = false; }
+    // The strings of these rows left the changes, which otherwise stand: a batch's rows are told without
+    // collecting the ids of every other change again.
+    void changesLeft(const std::vector<std::size_t>& rows);
     // The ids of the strings the changes say to translate again; for a worker, beside the comparison.
     struct TransparentHash {
         using is_transparent = void;

@@ -122,6 +122,7 @@ void Workspace::setStrings(LoadedFiles::Strings strings, std::shared_ptr<StringL
     if (m_strings == strings || *m_strings == *strings)
         return;
     m_strings = std::move(strings);
+    ++m_changesSet;
     if (index)
         m_index = std::move(*index);
     else
@@ -166,7 +167,7 @@ bool Workspace::assignProject(std::optional<TranslationProject> project,
     const bool termsChanged =
         old.has_value() != m_project.has_value() || (old && m_project && old->terms != m_project->terms);
     if (termsChanged)
-        m_problemCache.clear();
+        replaceProblemChecks({});
     return termsChanged;
 }
 
@@ -194,6 +195,9 @@ bool Workspace::replaceTranslations(std::vector<Replacement> replacements, bool 
     rows.reserve(replacements.size());
     std::vector<StringChanges::Retranslation> retranslations;
     retranslations.reserve(replacements.size());
+    // The rows whose strings leave the changes once these are taken into them.
+    std::vector<std::size_t> retranslated;
+    retranslated.reserve(replacements.size());
     for (const auto& [id, translation] : replacements) {
         const std::optional<std::size_t> row = m_index.row(id);
         if (!row) {
@@ -208,6 +212,8 @@ bool Workspace::replaceTranslations(std::vector<Replacement> replacements, bool 
         const StringTranslation* before = m_index.translation(*row, m_project);
         retranslations.push_back(
             {strings()[*row], before ? std::optional(*before) : std::nullopt, *translation});
+        if (strings()[*row].translate)
+            retranslated.push_back(*row);
     }
     if (m_counts)
         for (const auto& [row, _] : rows)
@@ -240,13 +246,13 @@ bool Workspace::replaceTranslations(std::vector<Replacement> replacements, bool 
     followed = !followChanges || (followed && !m_changesNeedComparing);
     if (followChanges && followed && m_changesTask.isRunning()) {
         if (m_changes.takeTranslations(retranslations)) {
-            m_index.changesChanged();
+            m_index.changesLeft(retranslated);
             emit changesChanged();
         }
         m_changesSinceCompared.insert(m_changesSinceCompared.end(), retranslations.begin(),
                                       retranslations.end());
     } else if (followChanges && followed && m_changes.takeTranslations(retranslations)) {
-        m_index.changesChanged();
+        m_index.changesLeft(retranslated);
         emit changesChanged();
     } else if (followChanges) {
         followed = false;
@@ -262,14 +268,19 @@ bool Workspace::replaceTranslations(std::vector<Replacement> replacements, bool 
     return followed;
 }
 
-bool Workspace::layAppliedChanges(ProjectDelta& step) {
+bool Workspace::layAppliedChanges(ProjectDelta& step, bool appliesShownChanges) {
     // Only changes that hold for the project as it stands can be followed; a step the person's edits were
     // laid over, or one found in another project, is not these changes applied.
     if (step.retired.empty() || !changesCurrent() || m_index.hasDuplicateIds())
         return false;
-    const ProjectDelta applied = ProjectDelta::applying(*m_project, m_changes);
-    if (applied.translations != step.translations || applied.retired != step.retired)
-        return false;
+    // A step of an update that started from these very changes and this very project is the changes
+    // applied, as the updater made it: only another is worked out again (a large app's thousands of
+    // entries) and compared.
+    if (!appliesShownChanges) {
+        const ProjectDelta applied = ProjectDelta::applying(*m_project, m_changes);
+        if (applied.translations != step.translations || applied.retired != step.retired)
+            return false;
+    }
     m_changes.takeApplied(
         [this](const SourceString& string) { return m_index.row(string.id()).value_or(0); });
     m_index.changesChanged();
@@ -292,10 +303,11 @@ bool Workspace::layAppliedChanges(ProjectDelta& step) {
     return true;
 }
 
-void Workspace::layStep(ProjectDelta step, std::optional<ProjectDelta::Recorded> writersRecord) {
+void Workspace::layStep(ProjectDelta step, std::optional<ProjectDelta::Recorded> writersRecord,
+                        bool appliesShownChanges) {
     // The first step of Translate Changes retires and moves entries, which the changes follow only when
     // they are the very changes shown; any other retirement asks for a whole comparison below.
-    layAppliedChanges(step);
+    layAppliedChanges(step, appliesShownChanges);
     std::vector<Replacement> replacements(std::make_move_iterator(step.translations.begin()),
                                           std::make_move_iterator(step.translations.end()));
     if (!replacements.empty() && !replaceTranslations(std::move(replacements)))
@@ -322,6 +334,12 @@ void Workspace::layStep(ProjectDelta step, std::optional<ProjectDelta::Recorded>
             m_unwritten.recorded(std::move(*writersRecord));
         else
             m_unwritten.forget();
+        // The English recorded before, as large as the app, is freed a slice at a time when a whole record
+        // replaces it.
+        if (step.recorded->sourceText && m_project->sourceText)
+            freeInSlices(
+                this, std::make_shared<std::map<std::string, std::string>>(std::move(*m_project->sourceText)),
+                freedPerSlice);
         std::move(*step.recorded).layInto(*m_project);
     }
     const bool termsChanged = step.terms && *step.terms != m_project->terms;
@@ -332,7 +350,7 @@ void Workspace::layStep(ProjectDelta step, std::optional<ProjectDelta::Recorded>
     emit projectChanged();
     // The terms take part in every check: what was found with the old ones no longer holds.
     if (termsChanged) {
-        m_problemCache.clear();
+        replaceProblemChecks({});
         refreshProblems();
     }
 }
@@ -351,7 +369,7 @@ void Workspace::setNotes(AppNotes notes) {
     emit notesChanged();
     saveNotesSoon();
     if (old.glossary != m_notes.glossary) {
-        m_problemCache.clear();
+        replaceProblemChecks({});
         m_counts.reset();
     }
 }
@@ -421,6 +439,7 @@ void Workspace::setAppState(std::optional<AppState> state) {
 void Workspace::setChanges(StringChanges changes, std::optional<StringListIndex::ChangedIds> ids) {
     if (m_index.hasDuplicateIds()) {
         // Rows that share an id share whether it changed; the whole list is read again.
+        ++m_changesSet;
         m_changes = std::move(changes);
         m_index.changesChanged();
         emit changesChanged();
@@ -432,6 +451,7 @@ void Workspace::setChanges(StringChanges changes, std::optional<StringListIndex:
     // person's choice in it. The counts other than the changed one do not follow the changes.
     const std::vector<std::size_t> rows =
         m_index.changesReplaced(m_changes, ids ? std::move(*ids) : StringListIndex::changedIds(changes));
+    ++m_changesSet;
     m_changes = std::move(changes);
     emit changesChanged();
     emit rowsChanged(rows);

@@ -111,6 +111,9 @@ class Workspace : public QObject {
     static constexpr std::chrono::milliseconds mergedWritesEvery = UpdateWriter::mergedWritesEvery;
     // A running copy is asked for its state at most this many times while it runs.
     static constexpr int stateAsks = 3;
+    // How many entries of a large structure the main thread frees between two of the window's events:
+    // well under a millisecond's work.
+    static constexpr std::size_t freedPerSlice = 4096;
 
     // Opens the app: loads its context map, notes, published state, strings, languages and the starting
     // language's project off the main thread and takes them in one step, then chooses the starting
@@ -325,7 +328,8 @@ class Workspace : public QObject {
     void autoUpdateIfNeeded();
     // Takes one result of Translate Changes in `language`: the progress, and what the result changed in
     // the project, laid into it in place while that language's project is the chosen one.
-    void applyUpdate(ProjectDelta step, const Progress& progress, const std::string& language);
+    void applyUpdate(ProjectDelta step, const Progress& progress, const std::string& language,
+                     bool appliesShownChanges = false);
 
     // "Capture Context": learns on which screens of the running app its strings appear and merges that
     // into "context.json". Shows accessibility or notRunning instead when it cannot start.
@@ -396,6 +400,9 @@ class Workspace : public QObject {
         std::optional<TranslationProject> aside;
         // The changes and checks of the end were started from the copy its last write made.
         bool checkedAtEnd = false;
+        // Translate Changes started from the project and the changes shown, as they stood at this mark
+        // (changesMark()): while the mark holds, its first step is exactly those changes applied.
+        std::optional<std::pair<std::uint64_t, std::uint64_t>> shownChanges;
         // What the worker handed over (the key terms, each batch or step) and the main thread has not
         // taken yet.
         ResultInbox handedOver;
@@ -455,6 +462,9 @@ class Workspace : public QObject {
     void setProblemsReady(bool ready, int problems = 0);
     // Takes the checks made off the main thread, and the number of rows with a problem among them.
     void takeProblems(ProblemMap found, int problems);
+    // The cached checks become `checks`; those they replace, a large app's tens of thousands, are freed a
+    // slice at a time between the window's events.
+    void replaceProblemChecks(ProblemMap checks);
     // Chooses the language the workspace opens in: the stored choice, else the language the running
     // app shows, else the first stored language; a choice that does not look like a language code is
     // passed over.
@@ -532,7 +542,8 @@ class Workspace : public QObject {
     // looked up and counted again, and the changes follow them where they can. The writer's copy takes
     // `writersRecord` for the recorded English the step brings; without it the next write copies the
     // project whole.
-    void layStep(ProjectDelta step, std::optional<ProjectDelta::Recorded> writersRecord = std::nullopt);
+    void layStep(ProjectDelta step, std::optional<ProjectDelta::Recorded> writersRecord = std::nullopt,
+                 bool appliesShownChanges = false);
     // A run's last result, after which its end follows at once and writes what it merged.
     static bool isLastResult(const Progress& progress) {
         return progress.total > 0 && progress.done == progress.total;
@@ -590,7 +601,9 @@ class Workspace : public QObject {
     // Lays the first step of Translate Changes into the project when it is exactly the changes shown applied
     // to it, and has the changes follow without a whole comparison; takes the step's entries out of it.
     // Returns false, changing nothing, for any other step.
-    bool layAppliedChanges(ProjectDelta& step);
+    bool layAppliedChanges(ProjectDelta& step, bool appliesShownChanges);
+    // Names the project and the changes shown as they stand: equal marks mean neither has changed.
+    std::pair<std::uint64_t, std::uint64_t> changesMark() const { return {m_unwritten.told(), m_changesSet}; }
     // A copy of the project as it stands, for the workers that write, compare or check it. Readers that
     // ask while the project has not changed share the copy any of them still holds, so that the writer,
     // the comparison and the checks a run's first step starts copy a large project once, not each.
@@ -705,6 +718,8 @@ class Workspace : public QObject {
     // What was merged since could not be followed in the changes row by row: the copy written next is
     // compared whole.
     bool m_changesNeedComparing = false;
+    // Counts the changes (and the strings they were found in) assigned whole.
+    std::uint64_t m_changesSet = 0;
     // Results of a run whose counter is no longer current are dropped.
     std::uint64_t m_runID = 0;
     TaskSlot m_problemsTask;

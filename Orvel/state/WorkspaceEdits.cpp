@@ -161,7 +161,7 @@ void Workspace::changeAndSave(const std::function<void(TranslationProject&)>& ch
     std::shared_ptr<const TranslationProject> snapshot = projectSnapshot();
     // The terms take part in every check: what was found with the old ones no longer holds.
     if (m_project->terms != termsBefore) {
-        m_problemCache.clear();
+        replaceProblemChecks({});
         refreshProblems(snapshot);
     }
     // A failure leaves the choice in the project; it reaches the file with the next save or write-back.

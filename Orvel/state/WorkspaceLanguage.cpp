@@ -35,7 +35,7 @@ void Workspace::chooseLanguage(std::optional<std::string> code, std::optional<Re
     // Once the workspace leaves a project the background pass may take it up: one writer at a time.
     waitForWrites();
     keepUnsavedAside();
-    m_problemCache.clear();
+    replaceProblemChecks({});
     setLanguage(code);
     if (!code) {
         // Choosing no language keeps the stored choice for the next start.

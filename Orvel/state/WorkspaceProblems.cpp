@@ -221,9 +221,14 @@ void Workspace::takeProblems(ProblemMap found, int problems) {
         if (const auto checked = found.find(m_index.id(row));
             checked != found.end() && checked->second.problem)
             --problems;
-    // The new checks win over cached ones of the same ids; the cached others are kept.
-    found.merge(m_problemCache);
-    m_problemCache = std::move(found);
+    // The new checks win over cached ones of the same ids. Of the cached others only those of the rows
+    // changed since are asked for before they are checked again (any other row the checks left out has
+    // no translation to check, or is the person's): they are kept, and the rest is let go of a slice at a
+    // time, not merged whole into the new checks while the window waits.
+    for (const std::size_t row : since)
+        if (const auto cached = m_problemCache.find(m_index.id(row)); cached != m_problemCache.end())
+            found.try_emplace(cached->first, cached->second);
+    replaceProblemChecks(std::move(found));
     for (const std::size_t row : since)
         if (strings()[row].translate && problemAt(row, m_index.translation(row, m_project)))
             ++problems;
@@ -231,6 +236,11 @@ void Workspace::takeProblems(ProblemMap found, int problems) {
     if (std::exchange(m_checkedCopyStale, false))
         m_counts.reset();
     setProblemsReady(true, problems);
+}
+
+void Workspace::replaceProblemChecks(ProblemMap checks) {
+    freeInSlices(this, std::make_shared<ProblemMap>(std::exchange(m_problemCache, std::move(checks))),
+                 freedPerSlice);
 }
 
 std::optional<std::string> Workspace::problemMatch(std::string_view id) const {

@@ -53,6 +53,8 @@ void Workspace::updateOnWorker(const std::shared_ptr<RunRequest>& request) {
     // ask for its key terms.
     std::optional<StringChanges> compared =
         held && changesCurrent() ? std::optional(m_changes) : std::nullopt;
+    if (compared)
+        request->shownChanges = changesMark();
     runInBackground(
         this,
         [this, guard, request, start, compared = std::move(compared), app = m_app, strings = m_strings,
@@ -122,13 +124,14 @@ void Workspace::copySlices(std::shared_ptr<SlicedProjectCopy> copy, std::uint64_
     });
 }
 
-void Workspace::applyUpdate(ProjectDelta step, const Progress& progress, const std::string& language) {
+void Workspace::applyUpdate(ProjectDelta step, const Progress& progress, const std::string& language,
+                            bool appliesShownChanges) {
     // A stopped update's late results still land (they were merged before the stop), but its progress no
     // longer belongs on screen.
     if (m_translating)
         setProgress(progress);
     if (m_language == language && m_project && m_project->language == language)
-        layStep(std::move(step));
+        layStep(std::move(step), std::nullopt, appliesShownChanges);
 }
 
 void Workspace::takeUpdate(RunRequest& request, ProjectDelta step, const std::optional<Progress>& progress,
@@ -136,6 +139,10 @@ void Workspace::takeUpdate(RunRequest& request, ProjectDelta step, const std::op
     // A workspace that has quit, or moved aside for another, writes nothing more.
     if (m_writer.closed())
         return;
+    // Only the first step can be the changes shown applied, and only while neither they nor the project
+    // changed since the update started from them.
+    const bool appliesShownChanges =
+        std::exchange(request.shownChanges, std::nullopt) == std::optional(changesMark());
     // The updater began from the project as it was when it started.
     request.edits.layOver(step);
     if (m_language != request.language || !m_project || m_project->language != request.language) {
@@ -166,9 +173,9 @@ void Workspace::takeUpdate(RunRequest& request, ProjectDelta step, const std::op
     const bool recorded = step.recorded.has_value();
     // Merged results come with the progress, the recorded English without.
     if (progress)
-        applyUpdate(std::move(step), *progress, request.language);
+        applyUpdate(std::move(step), *progress, request.language, appliesShownChanges);
     else
-        layStep(std::move(step), std::move(writersRecord));
+        layStep(std::move(step), std::move(writersRecord), appliesShownChanges);
     // Written like a run's merged batches: results that land together are copied and written once, at
     // most once per spacing, with the edits waiting for their write-back.
     if (recorded)

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/Orvel/state/ProcessUntil.h"
 
@@ -125,6 +128,34 @@ TEST(Background, SettledWorkRunsOnceNoResultCameBackAndNoAwaitedWorkRunsOrWaits)
         EXPECT_TRUE(onWorker.load());
         setSettledWork({}, std::chrono::milliseconds(30));
         EXPECT_TRUE(waitForBackgroundWork(std::chrono::seconds(10)));
+    }
+}
+
+TEST(Background, ALargeStructureIsFreedASliceAtATimeBetweenEventsAndWholeOnceItsReceiverIsGone) {
+    struct Case {
+        const char* name;
+        bool destroyReceiver;
+        // The sizes seen between events until it is gone.
+        std::vector<std::size_t> sizes;
+    };
+    for (const Case& c : {Case{"receiver alive", false, {6, 2}}, Case{"receiver destroyed", true, {6}}}) {
+        SCOPED_TRACE(c.name);
+        auto receiver = std::make_unique<QObject>();
+        auto held = std::make_shared<std::map<int, std::string>>();
+        for (int entry = 0; entry < 10; ++entry)
+            held->emplace(entry, std::string(40, 'x'));
+        const std::weak_ptr<std::map<int, std::string>> watched = held;
+        freeInSlices(receiver.get(), std::move(held), 4);
+        if (c.destroyReceiver)
+            receiver.reset();
+        std::vector<std::size_t> sizes;
+        for (int events = 0; events < 100 && !watched.expired(); ++events) {
+            if (const auto left = watched.lock(); left && (sizes.empty() || sizes.back() != left->size()))
+                sizes.push_back(left->size());
+            QCoreApplication::processEvents();
+        }
+        EXPECT_TRUE(watched.expired());
+        EXPECT_EQ(sizes, c.sizes);
     }
 }
 
