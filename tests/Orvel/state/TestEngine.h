@@ -119,7 +119,11 @@ class TestEngine : public EngineFacade {
             std::unique_lock lock(m_mutex);
             m_released.wait(lock, [&] { return !m_capturesHeld; });
         }
-        throwIfCancelled(stop);
+        // A stop that comes before the capture reads anything stops it as surely as one that comes midway.
+        if (stop.stop_requested()) {
+            captureStopped = true;
+            throw CancellationError();
+        }
         if (captureHangs) {
             // As an app that stops answering: only a stop ends the capture, as the real one ends.
             std::mutex mutex;
