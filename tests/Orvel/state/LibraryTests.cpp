@@ -645,6 +645,23 @@ TEST_F(LibraryTest, ACountTakesTheProjectAWorkspaceShowsFromTheWorkspace) {
 
 TEST_F(LibraryTest, TheEndOfAWorkspacesRunOrUpdateCountsItsAppAgain) {
     testing::HeldFileWork writes;
+    // Stops the run once it has recorded the English of all five strings, with its writes held: the end's
+    // write waits behind them.
+    const auto stoppedOnceRecorded = [&writes](std::function<void(Workspace&)> start) {
+        return [&writes, start](Workspace& workspace) {
+            writes.holding = true;
+            start(workspace);
+            ASSERT_TRUE(testing::processUntil([&] {
+                const std::optional<TranslationProject>& project = workspace.project();
+                return project && project->sourceText && project->sourceText->size() == 5;
+            }));
+            ASSERT_TRUE(workspace.translating());
+            workspace.stop();
+            writes.holding = false;
+            while (!writes.held.empty())
+                writes.releaseOne();
+        };
+    };
     struct Case {
         const char* name;
         std::function<void(Workspace&)> act;
@@ -656,19 +673,10 @@ TEST_F(LibraryTest, TheEndOfAWorkspacesRunOrUpdateCountsItsAppAgain) {
         {"Translate Changes", [](Workspace& workspace) { workspace.updateTranslations(); }, 0},
         {"a run of the untranslated strings", [](Workspace& workspace) { workspace.translate(false); }, 0},
         // What it did is on disk all the same, the English it recorded with it.
-        {"a run stopped while its last write waits",
-         [&writes](Workspace& workspace) {
-             writes.holding = true;
-             workspace.translate(false);
-             // The last result is left to the end's write, the first one made.
-             ASSERT_TRUE(testing::processUntil([&] { return !writes.held.empty(); }));
-             ASSERT_EQ(workspace.project()->sourceText->size(), 5u);
-             workspace.stop();
-             writes.holding = false;
-             while (!writes.held.empty())
-                 writes.releaseOne();
-         },
+        {"a run stopped while its last write waits", stoppedOnceRecorded([](Workspace& w) { w.translate(false); }),
          0},
+        {"Translate Changes stopped while its last write waits",
+         stoppedOnceRecorded([](Workspace& w) { w.updateTranslations(); }), 0},
         {"a run stopped before its model answered",
          [this](Workspace& workspace) {
              engine.model->holdAfter(0);
