@@ -377,7 +377,7 @@ void answerWithASlowModel(WindowHome& shared, orvel::testing::LoopbackServer& se
 // changes compared and the problems checked and counted.
 void waitUntilTheRunHasSettled(orvel::Workspace& workspace) {
     while (workspace.translating() || !workspace.problemsReady() ||
-           !orvel::waitForBackgroundWork(std::chrono::milliseconds(0)))
+           !orvel::backgroundSettled())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }

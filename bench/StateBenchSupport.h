@@ -4,9 +4,7 @@
 // whose strings are scripted and whose model answers at once.
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -14,6 +12,7 @@
 #include "Orvel/state/Background.h"
 #include "Orvel/state/InertEngine.h"
 #include "bench/BenchApplication.h"
+#include "tests/Orvel/state/EventLoop.h"
 #include "tests/Orvel/state/ScriptedModel.h"
 
 namespace orvel::bench {
@@ -21,11 +20,7 @@ namespace orvel::bench {
 // Lets the main thread take what the workers hand back until they are all done: a workspace reads its
 // strings and project off the main thread, and a measure made before they are in measures nothing.
 inline void settle() {
-    QElapsedTimer timer;
-    timer.start();
-    do
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    while (!waitForBackgroundWork(std::chrono::milliseconds(0)) && timer.elapsed() < 60000);
+    testing::settleBackgroundWork(60000);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 

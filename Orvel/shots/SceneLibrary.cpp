@@ -76,8 +76,7 @@ Library& SceneLibrary::open() {
 void SceneLibrary::waitForWorkers() {
     QElapsedTimer timer;
     timer.start();
-    while ((!waitForBackgroundWork(std::chrono::milliseconds(0)) || timer.elapsed() < 50) &&
-           timer.elapsed() < 10000)
+    while (!backgroundSettled() && timer.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -23,6 +24,9 @@
 namespace orvel {
 namespace {
 
+// The calls posted to the main thread that it has not yet run (or let go of, their receiver gone).
+std::atomic<int> handoversLeft = 0;
+
 // A call on its way to the main thread. It is filled before it is posted and read only after it has
 // arrived, so the hand-over is the one of the event queue.
 class HandoverEvent : public QEvent {
@@ -33,7 +37,12 @@ class HandoverEvent : public QEvent {
     }
 
     HandoverEvent(QPointer<QObject> receiver, std::function<void()> fn)
-        : QEvent(kind()), m_receiver(std::move(receiver)), m_fn(std::move(fn)) {}
+        : QEvent(kind()), m_receiver(std::move(receiver)), m_fn(std::move(fn)) {
+        ++handoversLeft;
+    }
+    ~HandoverEvent() override { --handoversLeft; }
+    HandoverEvent(const HandoverEvent&) = delete;
+    HandoverEvent& operator=(const HandoverEvent&) = delete;
 
     void deliver() {
         if (m_receiver)
@@ -238,6 +247,11 @@ void runInPlace(QObject*, std::function<std::function<void()>()> work) {
 
 bool waitForBackgroundWork(std::chrono::milliseconds limit) {
     return workers().waitIdle(limit);
+}
+
+bool backgroundSettled() {
+    // A worker posts its call before it counts as done: once none runs, every call of theirs is counted.
+    return workers().waitIdle(std::chrono::milliseconds(0)) && handoversLeft == 0;
 }
 
 int finishProgram(int status, std::chrono::milliseconds limit) {

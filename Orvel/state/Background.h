@@ -72,6 +72,11 @@ void runInPlace(QObject* receiver, std::function<std::function<void()>()> work);
 // passed; true when none runs or waits.
 bool waitForBackgroundWork(std::chrono::milliseconds limit);
 
+// True when no work of runInBackground runs or waits and every call handed back to the main thread has
+// run: from then on only the main thread's own events (its timers, a click) start anything. Main thread;
+// for the tests and the pictures, which run the main thread until it holds.
+bool backgroundSettled();
+
 // The end of a program that used the functions above, called once its state objects are gone (which
 // stops their workers) and before its application object is destroyed. Waits up to `limit` for the
 // awaited work under way and waiting, the writes; then no work starts any more and no call reaches the

@@ -13,12 +13,13 @@
 #include <thread>
 #include <vector>
 
-#include "tests/Orvel/state/ProcessUntil.h"
+#include "tests/Orvel/state/EventLoop.h"
 
 namespace orvel {
 namespace {
 
 using testing::processUntil;
+using testing::settleBackgroundWork;
 
 TEST(Background, ContinuationRunsOnTheMainThreadOnlyWhileTheReceiverLives) {
     struct Case {
@@ -51,26 +52,35 @@ TEST(Background, ContinuationRunsOnTheMainThreadOnlyWhileTheReceiverLives) {
     }
 }
 
-TEST(Background, WaitingForBackgroundWorkEndsWhenTheLastWorkerEnds) {
+TEST(Background, WaitingForBackgroundWorkEndsWhenTheLastWorkerEndsAndSettlesOnceItsCallHasRun) {
     struct Case {
         const char* name;
         bool releaseWorker;
         bool expectDone;
+        bool receiverGone;
     };
-    for (const Case& c : {Case{"worker still busy", false, false}, Case{"worker ended", true, true}}) {
+    for (const Case& c : {Case{"worker still busy", false, false, false}, Case{"worker ended", true, true, false},
+                          Case{"worker ended, its receiver gone", true, true, true}}) {
         SCOPED_TRACE(c.name);
         auto release = std::make_shared<std::atomic<bool>>(false);
-        QObject receiver;
-        runInBackground(&receiver, [release]() -> std::function<void()> {
+        auto receiver = std::make_unique<QObject>();
+        bool called = false;
+        runInBackground(receiver.get(), [release, &called]() -> std::function<void()> {
             while (!release->load())
                 std::this_thread::yield();
-            return {};
+            return [&called] { called = true; };
         });
         if (c.releaseWorker)
             release->store(true);
         EXPECT_EQ(waitForBackgroundWork(std::chrono::milliseconds(c.expectDone ? 10000 : 50)), c.expectDone);
         release->store(true);
         EXPECT_TRUE(waitForBackgroundWork(std::chrono::seconds(10)));
+        // The workers are idle, but their call has not run yet.
+        EXPECT_FALSE(backgroundSettled());
+        if (c.receiverGone)
+            receiver.reset();
+        EXPECT_TRUE(settleBackgroundWork());
+        EXPECT_EQ(called, !c.receiverGone);
     }
 }
 

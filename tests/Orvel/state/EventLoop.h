@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 
+#include "Orvel/state/Background.h"
 #include "tests/Orvel/state/ProcessUntil.h"
 
 namespace orvel::testing {
@@ -11,6 +12,12 @@ namespace orvel::testing {
 inline void processPendingEvents() {
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// Runs the main thread until the background work has settled (see backgroundSettled) or `limitMs`
+// passes; returns whether it settled.
+inline bool settleBackgroundWork(int limitMs = 10000) {
+    return processUntil(backgroundSettled, limitMs);
 }
 
 } // namespace orvel::testing

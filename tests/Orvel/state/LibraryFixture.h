@@ -2,7 +2,6 @@
 // A library over the workspace fixture's scratch home: apps the test installs by hand, launches and
 // quits it fires, and a wait until all background work has ended.
 
-#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,17 +16,6 @@ namespace orvel::testing {
 
 class LibraryTest : public WorkspaceTest {
   protected:
-    // Counts the events the main thread takes, the calls handed to it among them. Nothing of an event is
-    // read here: a call is the workers' to hand over until the main thread's inbox takes it.
-    struct EventsTaken : QObject {
-        int count = 0;
-        EventsTaken() { QCoreApplication::instance()->installEventFilter(this); }
-        bool eventFilter(QObject*, QEvent*) override {
-            ++count;
-            return false;
-        }
-    };
-
     ~LibraryTest() override { settle(); }
 
     // A record of an app at "Apps/<folder>.app"; nothing of it needs to exist on disk.
@@ -65,19 +53,7 @@ class LibraryTest : public WorkspaceTest {
         return library;
     }
 
-    // Runs the main thread until no worker runs and no call they handed back waits, three rounds in a row.
-    // A round that took an event is not quiet, even with every worker idle after it: a call it ran may
-    // have started work that ended within the round, that work's own call still on the way.
-    static void settle() {
-        const auto idle = [] { return waitForBackgroundWork(std::chrono::milliseconds(0)); };
-        const EventsTaken events;
-        for (int quietRounds = 0; quietRounds < 3;) {
-            ASSERT_TRUE(processUntil(idle));
-            const int before = events.count;
-            processPendingEvents();
-            quietRounds = idle() && events.count == before ? quietRounds + 1 : 0;
-        }
-    }
+    static void settle() { ASSERT_TRUE(settleBackgroundWork()); }
 
     // Runs the main thread until the library says that what `start` asked of it (a refresh or a count,
     // given what to call at its end) has ended, with the update pass it started or found under way.

@@ -118,7 +118,7 @@ TEST_F(WorkspaceRunTest, CaptureMergesWhatItSawOrShowsWhyNot) {
 
         workspace->capture();
         if (c.beforeLoad) {
-            ASSERT_TRUE(processUntil([&] { return waitForBackgroundWork(std::chrono::milliseconds(0)); }));
+            ASSERT_TRUE(processUntil([&] { return backgroundSettled(); }));
             processPendingEvents();
             fileWork.holding = false;
             while (!fileWork.held.empty())

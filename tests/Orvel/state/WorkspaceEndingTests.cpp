@@ -91,7 +91,7 @@ TEST_F(WorkspaceEndingTest, WhatEndsAfterTheQuitShowsNothing) {
         // Until the run's worker has ended and its end has come back.
         ASSERT_TRUE(processUntil([&] {
             return engine.model->finished() == static_cast<int>(before + 1) &&
-                   waitForBackgroundWork(std::chrono::milliseconds(0));
+                   backgroundSettled();
         }));
         processPendingEvents();
 

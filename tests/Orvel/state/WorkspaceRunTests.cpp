@@ -336,7 +336,7 @@ TEST_F(WorkspaceRunTest, AnOlderWholeComparisonKeepsTheRowsFollowedSince) {
         workspace->flush();
         c.change(*workspace);
         // A row the comparison found taking another's translation along is compared again, once more.
-        ASSERT_TRUE(processUntil([] { return waitForBackgroundWork(std::chrono::milliseconds(0)); }));
+        ASSERT_TRUE(settleBackgroundWork());
         EXPECT_TRUE(processUntil([&] { return matchesWholeComparison(*workspace); }));
     }
 }

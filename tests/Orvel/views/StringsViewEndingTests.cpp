@@ -53,7 +53,7 @@ TEST_F(StringsViewEndingTest, AnUpdateTheEndStopsBringsUpNoAlert) {
             workspace->stop();
         ASSERT_TRUE(processUntil([&] {
             return engine.model->finished() == static_cast<int>(engine.model->calls().size()) &&
-                   waitForBackgroundWork(std::chrono::milliseconds(0));
+                   backgroundSettled();
         }));
         processPendingEvents();
 
