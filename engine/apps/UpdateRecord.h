@@ -19,7 +19,8 @@ namespace orvel {
 
 class UpdateRecord {
   public:
-    // Walks `strings` beside `before`, the English recorded before, which must stay as it is until take().
+    // Walks `strings` beside `before`, the English recorded before, read here only; take() expects the
+    // project it is given to hold that same record.
     // The English of every string to translate is recorded (the first of equal ids wins) where it was
     // recorded before; a string that has no translation and was never recorded (nothing is, in a project
     // rebuilt from its overlay) stays out of the record, so that the next update still finds it added

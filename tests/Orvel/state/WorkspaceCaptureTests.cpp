@@ -118,7 +118,7 @@ TEST_F(WorkspaceRunTest, CaptureMergesWhatItSawOrShowsWhyNot) {
 
         workspace->capture();
         if (c.beforeLoad) {
-            ASSERT_TRUE(processUntil([&] { return backgroundSettled(); }));
+            ASSERT_TRUE(settleBackgroundWork());
             processPendingEvents();
             fileWork.holding = false;
             while (!fileWork.held.empty())
