@@ -95,6 +95,7 @@ TEST(InstanceStartTest, OneOrvelRunsPerHome) {
         {"a lock left on another machine", Holder::elsewhere, true, false},
         {"an Orvel whose socket a mute program holds", Holder::muted, true, false},
         {"no runtime folder, a state folder of another user", Holder::unguarded, false, false},
+        {"a state folder of another user, the socket in the runtime folder", Holder::unguarded, true, true},
     };
     const QString link = QStringLiteral("orvel://translate?app=com.example.Notes");
     for (const Case& c : cases) {
@@ -169,7 +170,10 @@ TEST(InstanceStartTest, OneOrvelRunsPerHome) {
                                        : QStringLiteral("holder %1 here").arg(running.pid())));
             EXPECT_FALSE(later.said(QStringLiteral("unreachable"), 0));
         }
-        EXPECT_EQ(later.said(QStringLiteral("not guarded"), 0), c.holder == Holder::unguarded);
+        // Only with neither the lock nor the socket: either alone keeps a second Orvel away.
+        const bool unguarded = c.holder == Holder::unguarded && !c.runtimeFolder;
+        EXPECT_EQ(running.said(QStringLiteral("not guarded"), 0), unguarded);
+        EXPECT_EQ(later.said(QStringLiteral("not guarded"), 0), unguarded);
     }
 }
 
