@@ -140,7 +140,7 @@ ScannedText scan(std::string_view answer, const ScannedText& source) {
     ScannedText scanned = scan(answer);
     const auto inSource = [&source](const ScannedPlaceholder& placeholder) {
         return std::any_of(source.placeholders.begin(), source.placeholders.end(),
-                           [&](const auto& own) { return own.specifier.raw == placeholder.specifier.raw; });
+                           [&](const auto& own) { return own.specifier.type == placeholder.specifier.type; });
     };
     const auto signs = std::erase_if(scanned.placeholders, [&](const ScannedPlaceholder& placeholder) {
         return placeholder.mayBeSignBeforeNumber && !inSource(placeholder);

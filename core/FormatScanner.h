@@ -45,8 +45,9 @@ ScannedText scan(std::string_view text);
 // The escapes of a text alone, as `scan` gives them.
 std::vector<Escape> escapes(std::string_view text);
 
-// An answer read beside the scan of its English: a "%10a" that the English holds no placeholder like
-// is the language's percent sign before a number.
+// An answer read beside the scan of its English: a "%10a" where the English holds no placeholder of
+// its conversion is the language's percent sign before a number; beside a "%s", "%5s" is a placeholder
+// laid out in a column of its own.
 ScannedText scan(std::string_view answer, const ScannedText& source);
 
 // The escapes of the answer that the source's escapes do not account for, in text order: each of the

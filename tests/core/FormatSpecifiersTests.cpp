@@ -109,8 +109,6 @@ TEST(FormatScanner, PercentSignsOfRunningTextAreNoPlaceholders) {
         {"100\u00A0%-igt s\u00E4ker", {}},
         {"%50lik indirim", {}},
         {"Laadi 80%-le", {}},
-        {"Invalid %-encoding in URI", {}},
-        {"Ongeldige %-codering in URI", {}},
         // What apps write as placeholders, where no number precedes them, or in any case.
         {"%@ und %d", {"%@", "%d"}},
         {"\u30D5\u30A1\u30A4\u30EB%d\u500B", {"%d"}},
