@@ -97,22 +97,22 @@ Arguments argumentClasses(const ScannedText& text) {
     });
 }
 
+std::vector<std::string> sortedTypes(const ScannedText& text, std::string (*spelling)(std::string_view)) {
+    std::vector<std::string> types;
+    for (const auto& placeholder : text.placeholders)
+        types.push_back(spelling(placeholder.specifier.type));
+    std::sort(types.begin(), types.end());
+    return types;
+}
+
 // The type classes of all placeholders, sorted ascending: equal for texts with the same placeholders.
 std::vector<std::string> signature(const ScannedText& text) {
-    std::vector<std::string> classes;
-    for (const auto& placeholder : text.placeholders)
-        classes.push_back(FormatSpecifiers::typeClass(placeholder.specifier.type));
-    std::sort(classes.begin(), classes.end());
-    return classes;
+    return sortedTypes(text, FormatSpecifiers::typeClass);
 }
 
 // The `type` of each placeholder, sorted ascending: "%d" and "%lld" differ here.
 std::vector<std::string> placeholderTypes(const ScannedText& text) {
-    std::vector<std::string> types;
-    for (const auto& placeholder : text.placeholders)
-        types.push_back(placeholder.specifier.type);
-    std::sort(types.begin(), types.end());
-    return types;
+    return sortedTypes(text, [](std::string_view type) { return std::string(type); });
 }
 
 // A positional placeholder beside a plain one: the plain one's argument is not defined.
