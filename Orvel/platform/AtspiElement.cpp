@@ -62,6 +62,16 @@ bool clipsByRole(const std::string& roleName) {
            roleName == "page tab list";
 }
 
+// Labels and controls: where a menu bar is looked for, their children are not.
+bool holdsNoMenuBar(const std::string& roleName) {
+    static const std::set<std::string, std::less<>> roles{
+        "label",         "static",        "caption",      "paragraph", "heading",      "push button",
+        "toggle button", "check box",     "radio button", "image",     "icon",         "link",
+        "entry",         "password text", "spin button",  "slider",    "progress bar", "level bar",
+        "scroll bar",    "separator",     "table cell",   "list item", "tree item"};
+    return roles.contains(roleName);
+}
+
 // Elements that show no words of their own but hold elements that do: windows, containers, views and
 // documents. GTK 4 names such an element, when the app does not, after its type.
 bool holdsOthers(const std::string& roleName) {
@@ -677,11 +687,11 @@ std::optional<AXElementRef> AtspiElement::menuBar() const {
         if (depth == menuBarSearchDepth)
             break;
         // As in the window's read, a view's rows are not listed: no menu bar lies among them, and a long
-        // view would cost the app seconds to list.
+        // view would cost the app seconds to list. Nor are those of a label or a control, which hold none.
         std::vector<AtspiAccessible*> parents;
         std::vector<std::size_t> parentAt;
         for (std::size_t i = 0; i < level.size(); ++i)
-            if (!isView(facts[i].roleName)) {
+            if (!isView(facts[i].roleName) && !holdsNoMenuBar(facts[i].roleName)) {
                 parents.push_back(level[i].get());
                 parentAt.push_back(i);
             }
