@@ -275,8 +275,10 @@ std::vector<bool> AtspiElement::holdPlaced(const std::vector<GObjectPtr<AtspiAcc
     std::vector<AtspiFacts::Facts> looks;
     AtspiFacts::read(held, AtspiFacts::firstLook, limits, m_read->exchange, looks);
     std::vector<bool> out(at.size(), false);
+    const bool byVisibility = marksNothingShowing();
     for (std::size_t k = 0; k < looks.size() && k < held.size(); ++k)
-        if (looks[k].extents && AtspiPlacement::placed(*looks[k].extents))
+        if (looks[k].extents && AtspiPlacement::placed(*looks[k].extents) &&
+            (byVisibility ? looks[k].states.visible : looks[k].states.showing))
             out[heldBy[k]] = true;
     for (std::size_t j = 0; j < at.size(); ++j)
         facts[at[j]].children = std::move(listed[j].children);

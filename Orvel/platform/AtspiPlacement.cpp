@@ -45,10 +45,13 @@ bool isShownWindow(const Look& window) {
 }
 
 Presence presence(const Look& element, const std::optional<AtspiRect>& visible, bool marksNothingShowing) {
-    if (!(marksNothingShowing ? element.visible : element.showing))
-        return Presence::hidden;
+    const bool shown = marksNothingShowing ? element.visible : element.showing;
+    // GTK 3 calls a viewport whose content is scrolled by more than its height neither showing nor placed,
+    // while what it holds shows.
     if (!element.extents || !placed(*element.extents))
-        return Presence::unplaced;
+        return shown || element.visible ? Presence::unplaced : Presence::hidden;
+    if (!shown)
+        return Presence::hidden;
     return !visible || meets(*element.extents, *visible) ? Presence::onScreen : Presence::hidden;
 }
 

@@ -35,8 +35,8 @@ bool isShownWindow(const Look& window);
 enum class Presence {
     // What the toolkit shows, placed where the visible area shows it.
     onScreen,
-    // What the toolkit shows but places nowhere: not on screen itself, though it may hold what is (a
-    // notebook's page while its tabs are hidden).
+    // What the toolkit shows, or makes visible, but places nowhere: not on screen itself, though it may
+    // hold what is (a notebook's page while its tabs are hidden, a scrolled viewport of GTK 3).
     unplaced,
     hidden,
 };

@@ -136,6 +136,9 @@ TEST(AtspiPlacementTests, AnElementIsOnScreenOnlyWhereItsAreaMeetsTheVisibleArea
          {true, true, AtspiRect{INT_MIN, INT_MIN, 100, 20}},
          Presence::unplaced},
         {"of no size", {true, true, AtspiRect{-1, -1, -1, -1}}, Presence::unplaced},
+        {"visible at the lowest point, as a scrolled GTK 3 viewport",
+         {false, true, AtspiRect{INT_MIN, INT_MIN, 160, 150}},
+         Presence::unplaced},
         {"without extents", {true, true, std::nullopt}, Presence::unplaced},
     };
     for (const Case& c : cases)
