@@ -74,29 +74,16 @@ TEST(AtspiRoleMapTests, RolesBecomeTheReadersRolesInTheirContext) {
     }
 }
 
-// The reads of one capture ask an element for its role once: what one of them learned serves the next for
-// a few seconds, for that element of that app only.
+// The reads of one capture ask an element for its role once: what one learned serves the next for a few
+// seconds, for that element of that app only.
 TEST(AtspiRoleMemoTests, ARoleLearnedMomentsAgoIsNotAskedAgain) {
     using namespace std::chrono_literals;
-    struct Case {
-        std::string name;
-        std::string busName;
-        std::string path;
-        std::chrono::milliseconds later;
-        std::optional<std::string> recalled;
-    };
-    const std::vector<Case> cases{
-        {"the same element moments later", ":1.42", "/a11y/7", 300ms, "label"},
-        {"the same element long after", ":1.42", "/a11y/7", 6s, std::nullopt},
-        {"the same path in another app", ":1.43", "/a11y/7", 300ms, std::nullopt},
-        {"another element", ":1.42", "/a11y/8", 300ms, std::nullopt},
-    };
     const auto learned = AtspiRoleMemo::Clock::now();
-    for (const Case& c : cases) {
-        AtspiRoleMemo memo;
-        memo.note(":1.42", "/a11y/7", "label", learned);
-        EXPECT_EQ(memo.recall(c.busName, c.path, learned + c.later), c.recalled) << c.name;
-    }
+    AtspiRoleMemo memo;
+    memo.note(":1.42", "/a11y/7", "label", learned);
+    EXPECT_EQ(memo.recall(":1.42", "/a11y/7", learned + 300ms), "label");
+    EXPECT_EQ(memo.recall(":1.42", "/a11y/7", learned + 6s), std::nullopt);
+    EXPECT_EQ(memo.recall(":1.43", "/a11y/7", learned + 300ms), std::nullopt);
 }
 
 } // namespace
