@@ -4,7 +4,9 @@
 #include "Orvel/views/WorkspacePlaceholder.h"
 #include "tests/Orvel/views/ContentViewFixture.h"
 
+#include <QEnterEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -163,6 +165,75 @@ TEST_F(ContentViewTest, ClicksAndOutsideChangesMoveTheComputedSelection) {
         if (sameApp) {
             EXPECT_EQ(detail, detailBefore.data());
         }
+    }
+}
+
+// A copy of the app started in another folder is what the list shows while the first copy's workspace
+// translates or captures: choosing the app again keeps that work going and asks, and only the person's
+// answer lets the listed copy take over. Rows: a capture, whether the person opens the listed copy.
+TEST_F(ContentViewTest, ChoosingAnAppNeverEndsItsWorkUnasked) {
+    engine.scriptedStrings = threeStrings();
+    preferences.setEndpoint("http://127.0.0.1:9/v1");
+    preferences.setBatchSize(1);
+    const std::map<std::string, std::string> catalog{{"a", "Open"}, {"b", "Close"}, {"c", "Save"}};
+    for (const auto& [capture, personOpens] :
+         std::vector<std::pair<bool, bool>>{{false, false}, {false, true}, {true, false}}) {
+        const std::string folder = "Alpha" + std::to_string(capture) + std::to_string(personOpens);
+        SCOPED_TRACE(folder);
+        const TranslatableApp first = bundle("com.alpha", "1", folder, catalog);
+        const TranslatableApp other = bundle("com.alpha", "1", "Elsewhere/" + folder, catalog);
+        writeStaleProject(first);
+        defaults.set("language.com.alpha", std::string("de"));
+        scan({first, named("com.beta", "Beta", "Beta")});
+        show();
+        Workspace& workspace = library->workspace(first);
+        settle();
+        platform.running = {first.bundleURL};
+        engine.install({other, library->apps()[1]});
+        rescan();
+        engine.holdCaptures();
+        engine.model->holdAfter(1);
+        capture ? workspace.capture() : workspace.translate(false);
+        click({"com.beta", std::nullopt});
+        click({"com.alpha", std::nullopt});
+        auto* question = view->findChild<QMessageBox*>("openCopyQuestion");
+        ASSERT_NE(question, nullptr);
+        EXPECT_TRUE(capture ? workspace.capturing() : workspace.translating());
+        for (QAbstractButton* button : question->buttons())
+            if ((button->text() == "Open This Copy") == personOpens)
+                button->click();
+        testing::processPendingEvents();
+        EXPECT_EQ(&library->workspace(other) == &workspace, !personOpens);
+        EXPECT_EQ(qobject_cast<WorkspacePlaceholder*>(view->detail())->workspace(),
+                  &library->workspace(other));
+        engine.model->release();
+        engine.releaseHeld();
+        close();
+    }
+}
+
+// While the pointer is over the list no row moves as apps join or leave; the list takes the library's
+// order once the pointer leaves.
+TEST_F(ContentViewTest, RowsStayUnderThePointerWhileAppsJoinOrLeave) {
+    const TranslatableApp a = named("com.a", "A", "A"), b = named("com.b", "B", "B"),
+                          c = named("com.c", "C", "C");
+    const std::vector<std::pair<std::vector<TranslatableApp>, std::vector<TranslatableApp>>> cases{
+        {{a, c}, {a, b, c}}, // one joins above
+        {{a, c}, {c}},       // one leaves above
+    };
+    for (const auto& [before, after] : cases) {
+        scan(before);
+        show();
+        const auto aimedAt = [&] { return list().visualRect(model().indexOf({"com.c", std::nullopt})); };
+        const QRect rect = aimedAt();
+        QEnterEvent enter(rect.center(), rect.center(), list().viewport()->mapToGlobal(rect.center()));
+        QCoreApplication::sendEvent(list().viewport(), &enter);
+        engine.install(after);
+        rescan();
+        EXPECT_EQ(aimedAt(), rect) << after.size();
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(list().viewport(), &leave);
+        EXPECT_EQ(model().rowCount(), static_cast<int>(after.size()));
     }
 }
 
