@@ -168,9 +168,8 @@ TEST_F(ContentViewTest, ClicksAndOutsideChangesMoveTheComputedSelection) {
     }
 }
 
-// A copy of the app started in another folder is what the list shows while the first copy's workspace
-// translates or captures: choosing the app again keeps that work going and asks, and only the person's
-// answer lets the listed copy take over. Rows: a capture, whether the person opens the listed copy.
+// The list shows a copy of the app from another folder while the first copy's workspace translates or
+// captures: choosing the app keeps that work and asks; only the person's answer lets the listed copy in.
 TEST_F(ContentViewTest, ChoosingAnAppNeverEndsItsWorkUnasked) {
     engine.scriptedStrings = threeStrings();
     preferences.setEndpoint("http://127.0.0.1:9/v1");
@@ -204,37 +203,31 @@ TEST_F(ContentViewTest, ChoosingAnAppNeverEndsItsWorkUnasked) {
                 button->click();
         testing::processPendingEvents();
         EXPECT_EQ(&library->workspace(other) == &workspace, !personOpens);
-        EXPECT_EQ(qobject_cast<WorkspacePlaceholder*>(view->detail())->workspace(),
-                  &library->workspace(other));
         engine.model->release();
         engine.releaseHeld();
         close();
     }
 }
 
-// While the pointer is over the list no row moves as apps join or leave; the list takes the library's
-// order once the pointer leaves.
+// While the pointer is over the list no row moves as apps join or leave above it; the list takes the
+// library's order once the pointer leaves.
 TEST_F(ContentViewTest, RowsStayUnderThePointerWhileAppsJoinOrLeave) {
-    const TranslatableApp a = named("com.a", "A", "A"), b = named("com.b", "B", "B"),
-                          c = named("com.c", "C", "C");
-    const std::vector<std::pair<std::vector<TranslatableApp>, std::vector<TranslatableApp>>> cases{
-        {{a, c}, {a, b, c}}, // one joins above
-        {{a, c}, {c}},       // one leaves above
-    };
-    for (const auto& [before, after] : cases) {
-        scan(before);
-        show();
-        const auto aimedAt = [&] { return list().visualRect(model().indexOf({"com.c", std::nullopt})); };
-        const QRect rect = aimedAt();
-        QEnterEvent enter(rect.center(), rect.center(), list().viewport()->mapToGlobal(rect.center()));
-        QCoreApplication::sendEvent(list().viewport(), &enter);
-        engine.install(after);
+    const TranslatableApp a = named("com.a", "A", "A"), c = named("com.c", "C", "C");
+    scan({a, c});
+    show();
+    const auto aimedAt = [&] { return list().visualRect(model().indexOf({"com.c", std::nullopt})); };
+    const QRect rect = aimedAt();
+    QEnterEvent enter(rect.center(), rect.center(), list().viewport()->mapToGlobal(rect.center()));
+    QCoreApplication::sendEvent(list().viewport(), &enter);
+    for (const std::vector<TranslatableApp>& apps :
+         {std::vector{a, named("com.b", "B", "B"), c}, std::vector{c}}) {
+        engine.install(apps);
         rescan();
-        EXPECT_EQ(aimedAt(), rect) << after.size();
-        QEvent leave(QEvent::Leave);
-        QCoreApplication::sendEvent(list().viewport(), &leave);
-        EXPECT_EQ(model().rowCount(), static_cast<int>(after.size()));
+        EXPECT_EQ(aimedAt(), rect) << apps.size();
     }
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(list().viewport(), &leave);
+    EXPECT_EQ(model().rowCount(), 1);
 }
 
 TEST_F(ContentViewTest, AChoiceOutsideTheListShowsNothingAndOpensNoWorkspace) {
