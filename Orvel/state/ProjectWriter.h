@@ -40,7 +40,9 @@ class ProjectWriter {
     struct Update {
         std::string language;
         // The whole project, which becomes the writer's copy; none brings the copy it holds up to date.
-        // Shared with the main thread's other readers: never changed, copied by the first change after.
+        // Shared with the main thread's other readers: never changed, copied by the first change after
+        // unless by then the writer is its only holder. Made as a project that may be changed (never a
+        // const one), and never reached again through a weak pointer while it is the writer's alone.
         std::shared_ptr<const TranslationProject> whole;
         // Laid on `whole`, when given, or on the copy the writer holds.
         ProjectDelta changes;
@@ -79,6 +81,13 @@ class ProjectWriter {
     static constexpr std::chrono::milliseconds restFrom{20};
     // Whether a write waits for the rest after a long one.
     enum class Pace { atOnce, afterRest };
+    // A run's writes each hold the whole project: written as often for a large project as for a small
+    // one, a run's bytes would grow with its length times the project's size. The spacing after a write
+    // grows by this much for every megabyte of the project file it wrote...
+    static constexpr std::chrono::milliseconds spacingPerMegabyte{1000};
+    // ...while a kill loses at most what landed this long before it: what lands just after a write began
+    // waits for the spacing and for the next write, which takes about as long as this one.
+    static constexpr std::chrono::seconds lostAtMost{10};
 
     // `receiver` is the main-thread object whose lifetime bounds the answers; an empty `busy` is the
     // thread's own processor clock.
@@ -118,6 +127,9 @@ class ProjectWriter {
     // The updates that kept the writer's copy current have ended: the copy is dropped, off the main
     // thread, once no write is under way or waiting.
     void releaseCopy();
+    // How long a run's writes stay apart after the last one made: `least` for a small project, longer the
+    // larger the file it wrote, within lostAtMost.
+    std::chrono::milliseconds spacing(std::chrono::milliseconds least) const;
     // How many writes were made, for tests: fewer than requested when waiting ones were joined.
     int writesMade() const { return m_writesMade; }
 
@@ -141,6 +153,9 @@ class ProjectWriter {
         std::optional<std::string> failure;
         // How long the write kept its thread busy.
         std::chrono::nanoseconds busy{0};
+        // The project file it wrote, none when it wrote none, and how long it took.
+        std::size_t bytes = 0;
+        std::chrono::nanoseconds took{0};
         std::vector<Done> dones;
         bool settled = false;
     };
@@ -153,10 +168,13 @@ class ProjectWriter {
         ProjectText text;
         std::shared_ptr<const OverlaySources> sources;
     };
-    // How a write went, how long it kept the threads that made it busy, and what it let go of.
+    // How a write went, how long it kept the threads that made it busy, the project file it wrote and
+    // what it let go of.
     struct Made {
         std::optional<std::string> failure;
         std::chrono::nanoseconds busy{0};
+        std::size_t bytes = 0;
+        std::chrono::nanoseconds took{0};
         Leftovers leftovers;
     };
     // Frees `leftovers` on workers, which the end of the program does not wait for, and then hands the
@@ -199,6 +217,9 @@ class ProjectWriter {
     BusyClock m_busy;
     std::shared_ptr<Flight> m_flight;
     std::chrono::steady_clock::time_point m_restEnds;
+    // The last project file written, and how long its write took.
+    std::size_t m_lastBytes = 0;
+    std::chrono::nanoseconds m_lastTook{0};
     QTimer m_restTimer;
     // At most one per project language, in the order first asked for.
     std::vector<Waiting> m_waiting;
