@@ -289,7 +289,8 @@ class StallWatch {
 };
 
 // What the process holds, read every 10 ms while the window takes its events: when it held the most,
-// from the watch's start, is where in the run to look for what makes its peak.
+// from the watch's start, is where in the run to look for what makes its peak, and how much of it the
+// allocator had handed out then (the rest is freed memory it had not handed back).
 class PeakWatch {
   public:
     PeakWatch() {
@@ -298,18 +299,21 @@ class PeakWatch {
             if (const double resident = orvel::bench::residentMegabytes(); resident > m_most) {
                 m_most = resident;
                 m_at = m_clock.elapsed();
+                m_heap = orvel::bench::heapMegabytes();
             }
         });
         m_clock.start();
         m_timer.start();
     }
     double mostAtSeconds() const { return static_cast<double>(m_at) / 1000; }
+    double heapAtMostMegabytes() const { return m_heap; }
 
   private:
     QTimer m_timer;
     QElapsedTimer m_clock;
     double m_most = 0;
     qint64 m_at = 0;
+    double m_heap = 0;
 };
 
 // How many requests the slow model answers at once: the program's concurrency.
@@ -559,6 +563,7 @@ struct RunMeasure {
         state.counters["peak MB"] = peak;
         state.counters["peak / settled"] = peak / settled;
         state.counters["peak at s"] = peaks.mostAtSeconds();
+        state.counters["heap at peak MB"] = peaks.heapAtMostMegabytes() - harness;
         const double busy = orvel::bench::processorSeconds() - processor;
         state.counters["cores"] = busy / ran;
         // What the run cost the program apart from the model, per batch it sent: it must not grow with

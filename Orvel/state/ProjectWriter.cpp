@@ -175,11 +175,10 @@ std::shared_ptr<const TranslationProject> ProjectWriter::bringUpToDate(Update& u
     // Whatever stops half way leaves a copy nobody can vouch for: the next update hands it over whole.
     std::shared_ptr<TranslationProject> copy = std::exchange(m_copy, nullptr);
     // Others may still read the project as handed over: the first change is laid on a copy of it, made
-    // here, where the main thread does not wait for it. One nobody else holds any more becomes the copy
-    // itself: a large project is not copied only for its original to be freed at once.
-    if (std::shared_ptr<const TranslationProject> handed = std::exchange(m_handed, nullptr); !copy && handed)
-        copy = handed.use_count() == 1 ? std::const_pointer_cast<TranslationProject>(std::move(handed))
-                                       : std::make_shared<TranslationProject>(*handed);
+    // here, where the main thread does not wait for it.
+    if (const std::shared_ptr<const TranslationProject> handed = std::exchange(m_handed, nullptr);
+        !copy && handed)
+        copy = std::make_shared<TranslationProject>(*handed);
     if (!copy || copy->language != update.language)
         throw std::logic_error("The project to write is not in memory any more.");
     m_copyText.changed(update.changes);

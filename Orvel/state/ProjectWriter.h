@@ -40,9 +40,7 @@ class ProjectWriter {
     struct Update {
         std::string language;
         // The whole project, which becomes the writer's copy; none brings the copy it holds up to date.
-        // Shared with the main thread's other readers: never changed, copied by the first change after
-        // unless by then the writer is its only holder. Made as a project that may be changed (never a
-        // const one), and never reached again through a weak pointer while it is the writer's alone.
+        // Shared with the main thread's other readers: never changed, copied by the first change after.
         std::shared_ptr<const TranslationProject> whole;
         // Laid on `whole`, when given, or on the copy the writer holds.
         ProjectDelta changes;

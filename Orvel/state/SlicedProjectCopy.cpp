@@ -36,8 +36,7 @@ bool SlicedProjectCopy::copySlice(const TranslationProject& project) {
         whole = copyRun(*project.sourceText, *m_copy.sourceText, m_recordedAfter, budget);
     if (!whole)
         return false;
-    // Not a const project: the writer may take over a copy nobody else holds.
-    m_done.set_value(std::make_shared<TranslationProject>(std::move(m_copy)));
+    m_done.set_value(std::make_shared<const TranslationProject>(std::move(m_copy)));
     return true;
 }
 

@@ -388,7 +388,10 @@ void Workspace::checkWhatTheEndWrites(RunRequest& request, std::shared_ptr<const
         m_project->language != written->language || m_unwritten.told() != told || !endNeedsChecks())
         return;
     request.checkedAtEnd = true;
-    compareAndCheck(std::move(written));
+    // Once the write is made and has let go of what it held for it (the file's kept text above all):
+    // beside it, the comparison and the checks would add theirs to the write's at the run's peak.
+    m_writer.afterWrites(
+        [this, written = std::move(written)]() mutable { compareAndCheck(std::move(written)); });
 }
 
 void Workspace::compareAndCheck(std::shared_ptr<const TranslationProject> snapshot) {
