@@ -288,6 +288,34 @@ class StallWatch {
     qint64 m_longestEnded = 0;
 };
 
+// What the process holds, read every 10 ms while the window takes its events: when it held the most,
+// from the watch's start, is where in the run to look for what makes its peak, and how much of it the
+// allocator had handed out then (the rest is freed memory it had not handed back).
+class PeakWatch {
+  public:
+    PeakWatch() {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (const double resident = orvel::bench::residentMegabytes(); resident > m_most) {
+                m_most = resident;
+                m_at = m_clock.elapsed();
+                m_heap = orvel::bench::heapMegabytes();
+            }
+        });
+        m_clock.start();
+        m_timer.start();
+    }
+    double mostAtSeconds() const { return static_cast<double>(m_at) / 1000; }
+    double heapAtMostMegabytes() const { return m_heap; }
+
+  private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    double m_most = 0;
+    qint64 m_at = 0;
+    double m_heap = 0;
+};
+
 // How many requests the slow model answers at once: the program's concurrency.
 constexpr int modelLanes = 2;
 
@@ -376,8 +404,7 @@ void answerWithASlowModel(WindowHome& shared, orvel::testing::LoopbackServer& se
 // Lets the window take events until the run has ended as the person meets it: its last write made, the
 // changes compared and the problems checked and counted.
 void waitUntilTheRunHasSettled(orvel::Workspace& workspace) {
-    while (workspace.translating() || !workspace.problemsReady() ||
-           !orvel::backgroundSettled())
+    while (workspace.translating() || !workspace.problemsReady() || !orvel::backgroundSettled())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
@@ -535,6 +562,8 @@ struct RunMeasure {
         state.counters["settled MB"] = settled;
         state.counters["peak MB"] = peak;
         state.counters["peak / settled"] = peak / settled;
+        state.counters["peak at s"] = peaks.mostAtSeconds();
+        state.counters["heap at peak MB"] = peaks.heapAtMostMegabytes() - harness;
         const double busy = orvel::bench::processorSeconds() - processor;
         state.counters["cores"] = busy / ran;
         // What the run cost the program apart from the model, per batch it sent: it must not grow with
@@ -556,6 +585,7 @@ struct RunMeasure {
     QElapsedTimer clock;
     ModelRequests::Clock::time_point started;
     StallWatch watch;
+    PeakWatch peaks;
 };
 
 // The home with its app as large as the benchmark's second argument and the slow model answering after
@@ -690,7 +720,8 @@ void choose(ComposedWindow& window, Chosen chosen) {
 // (Chosen): from the click to the update settled, key terms and the end's checks included. Then Quit
 // during a second update with the same rows chosen.
 void BM_MainWindowTranslateChangesAgainstASlowModel(benchmark::State& state) {
-    if (measuredInAProcessOfItsOwn(state, runName("BM_MainWindowTranslateChangesAgainstASlowModel", state, 4)))
+    if (measuredInAProcessOfItsOwn(state,
+                                   runName("BM_MainWindowTranslateChangesAgainstASlowModel", state, 4)))
         return;
     SlowModelHome model(state);
     WindowHome& shared = model.home;
@@ -748,13 +779,15 @@ BENCHMARK(BM_MainWindowRunProgress)->Unit(benchmark::kMicrosecond)->UseRealTime(
 // One run of about a thousand batches at 50,000 strings: the answer time of the measurements,
 // 200 ms; and the same at 20,000 strings, where the memory a run needs beside the window shows whether
 // it grows faster than the window. The third argument starts or quits another app's process every that
-// many seconds during the run (0: none), as a desktop does; at 100,000 strings with it too.
+// many seconds during the run (0: none), as a desktop does; at 100,000 strings with it too. Last, a model
+// five times slower at 50,000 strings: a run five times as long must not write five times the bytes.
 BENCHMARK(BM_MainWindowRunAgainstASlowModel)
     ->Args({200, orvel::bench::stringCount, 0})
     ->Args({200, 20'000, 0})
     ->Args({200, orvel::bench::stringCount, 15})
     ->Args({200, 20'000, 15})
     ->Args({200, 100'000, 15})
+    ->Args({1000, orvel::bench::stringCount, 15})
     ->Unit(benchmark::kSecond)
     ->UseRealTime()
     ->Iterations(1);

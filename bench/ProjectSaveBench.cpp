@@ -2,7 +2,8 @@
 // 8 MB of JSON), as every merged batch of a run has the writer do: when the file on disk is still the
 // one this process wrote, and when another program changed it since, so that it is read and decoded to
 // see whether it must be kept aside. The "addedPeakMB" counter is how far one save raises the process's
-// peak memory above what it held before.
+// peak memory above what it held before; with the argument 2 the file is another program's, as a window
+// finds it at its start, and was loaded before that save: the first save of a run.
 
 #include <benchmark/benchmark.h>
 
@@ -19,7 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 
 void BM_ProjectSave(benchmark::State& state) {
-    const bool changedOutside = state.range(0) != 0;
+    const bool changedOutside = state.range(0) == 1;
+    const bool loadedFromOutside = state.range(0) == 2;
     char folderPattern[] = "/tmp/orvel-bench-save-XXXXXX";
     const fs::path home = mkdtemp(folderPattern);
     orvel::OrvelPaths::setHomeOverride(home);
@@ -42,6 +44,12 @@ void BM_ProjectSave(benchmark::State& state) {
     }
     // Measured outside the timed loop: resetting the peak costs a walk of the process's pages. What the
     // timed saves freed goes back first, or the allocator would lend it to this save unseen.
+    if (loadedFromOutside) {
+        const fs::path other = file.parent_path() / "other.tmp";
+        fs::copy_file(file, other);
+        fs::rename(other, file);
+        (void)orvel::TranslationProject::load(app, "de");
+    }
     orvel::FreedMemory::release();
     orvel::bench::resetPeak();
     const double before = orvel::bench::residentMegabytes();
@@ -52,6 +60,6 @@ void BM_ProjectSave(benchmark::State& state) {
     std::error_code ignored;
     fs::remove_all(home, ignored);
 }
-BENCHMARK(BM_ProjectSave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ProjectSave)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -12,6 +12,11 @@ namespace {
 // memory thinner without making the workers measurably quicker.
 constexpr int mostPools = 8;
 
+// Blocks of this size and more are mapped on their own, and handed back as soon as they are freed. Left
+// to itself the allocator raises the bound to the largest block freed so far (up to 32 MB), after which a
+// large write's buffers and a copy's arrays stay in the pools, spread among what stays.
+constexpr int mappedFrom = 256 * 1024;
+
 } // namespace
 
 void release() {
@@ -30,6 +35,7 @@ void release() {
 
 void limitPools() {
     ::mallopt(M_ARENA_MAX, mostPools);
+    ::mallopt(M_MMAP_THRESHOLD, mappedFrom);
 }
 
 } // namespace orvel::FreedMemory

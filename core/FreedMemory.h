@@ -10,8 +10,8 @@ void release();
 
 // Bounds the number of the allocator's pools. By default each of the many worker threads gets a pool of
 // its own, and what a thread frees stays in its pool, scattered among what it still holds, where it
-// cannot be handed back: a large app's run or update then held twice what its window holds. Call once,
-// before any thread starts.
+// cannot be handed back: a large app's run or update then held twice what its window holds. Large blocks
+// are handed back as soon as they are freed. Call once, before any thread starts.
 void limitPools();
 
 } // namespace orvel::FreedMemory

@@ -31,6 +31,12 @@ void remember(const std::filesystem::path& path) {
         all.stamps.erase(path.string());
 }
 
+void remember(const std::filesystem::path& path, const FileStamp& stamp) {
+    Records& all = records();
+    const std::lock_guard lock(all.mutex);
+    all.stamps.insert_or_assign(path.string(), stamp);
+}
+
 void forget(const std::filesystem::path& path) {
     Records& all = records();
     const std::lock_guard lock(all.mutex);

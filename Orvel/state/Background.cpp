@@ -27,6 +27,14 @@ namespace {
 // The calls posted to the main thread that it has not yet run (or let go of, their receiver gone).
 std::atomic<int> handoversLeft = 0;
 
+// The FreedMemoryHold objects alive.
+std::atomic<int> releaseHolds = 0;
+
+void releaseUnlessHeld() {
+    if (releaseHolds == 0)
+        FreedMemory::release();
+}
+
 // A call on its way to the main thread. It is filled before it is posted and read only after it has
 // arrived, so the hand-over is the one of the event queue.
 class HandoverEvent : public QEvent {
@@ -83,8 +91,8 @@ WorkerPool& workers() {
 }
 
 // How long no result has come back, with no work that writes or loads running or waiting, before the
-// background work counts as settled: long enough that the continuations of a load and the checks and comparisons they start have
-// all come and gone.
+// background work counts as settled: long enough that the continuations of a load and the checks and
+// comparisons they start have all come and gone.
 constexpr std::chrono::milliseconds settledAfter(1500);
 
 struct SettledWork {
@@ -128,7 +136,7 @@ class MainThreadInbox : public QObject {
         SettledWork settled = currentSettledWork();
         // Work that brings nothing back (a write) ends without a call here, so the pool is asked again.
         // A read held by a slow desktop service (the keyring, another app) does not hold the release back.
-        if (!workers().waitAwaited(std::chrono::milliseconds(0)))
+        if (releaseHolds > 0 || !workers().waitAwaited(std::chrono::milliseconds(0)))
             m_settled.start(settled.after);
         else if (settled.work)
             workers().post(std::move(settled.work), AtTheEnd::leftBehind);
@@ -215,7 +223,7 @@ void releaseFreedMemoryLater(QObject* receiver) {
     runInBackground(
         receiver,
         []() -> std::function<void()> {
-            FreedMemory::release();
+            releaseUnlessHeld();
             return {};
         },
         AtTheEnd::leftBehind);
@@ -228,7 +236,7 @@ void freeInBackground(std::shared_ptr<void> held) {
 void freeInBackground(std::vector<std::shared_ptr<void>> pieces) {
     // Handing pages back locks each pool in turn, which frees made meanwhile wait for: it comes once,
     // where the last piece is let go of.
-    std::shared_ptr<void> released(nullptr, [](void*) { FreedMemory::release(); });
+    std::shared_ptr<void> released(nullptr, [](void*) { releaseUnlessHeld(); });
     for (std::shared_ptr<void>& piece : pieces)
         runInBackground(
             nullptr,
@@ -269,6 +277,14 @@ int finishProgram(int status, std::chrono::milliseconds limit) {
     std::cerr.flush();
     std::fflush(nullptr);
     std::_Exit(status);
+}
+
+FreedMemoryHold::FreedMemoryHold() {
+    ++releaseHolds;
+}
+
+FreedMemoryHold::~FreedMemoryHold() {
+    --releaseHolds;
 }
 
 void setSettledWork(std::function<void()> work, std::chrono::milliseconds after) {

@@ -36,6 +36,19 @@ void runInBackground(QObject* receiver, std::function<std::function<void()>()> w
 // work that allocated and freed far more than the application keeps, without making its answer wait.
 void releaseFreedMemoryLater(QObject* receiver);
 
+// While one lives, no free pages are handed back, by the functions here nor by the settled work: handing
+// them back locks each of the allocator's pools in turn, the main thread's with them, for as long as a
+// large heap takes to walk (hundreds of milliseconds), and the window's own allocations wait for it
+// meanwhile. For the time a run goes on, whose window must answer at once; what was freed meanwhile goes
+// back once the work has settled after the last one ends. Main thread only.
+class FreedMemoryHold {
+  public:
+    FreedMemoryHold();
+    ~FreedMemoryHold();
+    FreedMemoryHold(const FreedMemoryHold&) = delete;
+    FreedMemoryHold& operator=(const FreedMemoryHold&) = delete;
+};
+
 // Frees what `held` owns on a worker, as work left behind at the end, then hands the freed pages back to
 // the system: for a large structure whose freeing would hold up the main thread, or a write's answer. Any
 // thread.

@@ -12,6 +12,7 @@
 
 #include "Orvel/state/Background.h"
 #include "core/FileCalls.h"
+#include "core/FileStamp.h"
 #include "core/PathComponent.h"
 
 namespace orvel {
@@ -47,6 +48,7 @@ ProjectWriter::~ProjectWriter() {
 
 ProjectWriter::Made ProjectWriter::make(Write& write, const TranslatableApp& app) {
     const std::chrono::nanoseconds began = m_busy();
+    const auto startedAt = std::chrono::steady_clock::now();
     Made made;
     // A run's end often finds that the write begun just before it took everything: the files hold the
     // state already, and writing them again would only make the end wait as long again.
@@ -66,16 +68,23 @@ ProjectWriter::Made ProjectWriter::make(Write& write, const TranslatableApp& app
     // The file's text is kept for the writes that follow, or taken from the last; a project written once
     // alone is encoded without it.
     const bool textKept = write.update && (write.update->keep || !write.update->whole);
+    if (textKept && !write.update->keep)
+        m_copyText.lastSave();
     m_copyWritten = false;
     try {
         const std::shared_ptr<const TranslationProject> project =
             write.update ? bringUpToDate(*write.update) : write.project;
         if (write.update && write.update->written && !write.update->keep)
             write.update->written(project);
-        if (!written)
+        if (!written) {
             made.busy += saveBesideOverlay(*project, write.overlayStrings, app,
                                            changedTables ? &*changedTables : nullptr,
                                            textKept ? &m_copyText : nullptr);
+            // What the write cost is told by the project file it wrote, which holds the whole project.
+            if (const std::optional<FileStamp> file =
+                    FileStamp::of(TranslationProject::fileURL(app, project->language)))
+                made.bytes = file->size;
+        }
         m_copyWritten = write.update && write.update->keep && write.overlayStrings;
     } catch (const std::exception& error) {
         made.failure = error.what();
@@ -92,6 +101,7 @@ ProjectWriter::Made ProjectWriter::make(Write& write, const TranslatableApp& app
         m_published.reset();
     }
     made.busy += m_busy() - began;
+    made.took = std::chrono::steady_clock::now() - startedAt;
     return made;
 }
 
@@ -257,6 +267,8 @@ void ProjectWriter::start(Waiting next) {
             std::lock_guard lock(flight->mutex);
             flight->failure = std::move(made.failure);
             flight->busy = made.busy;
+            flight->bytes = made.bytes;
+            flight->took = made.took;
             flight->done = true;
         }
         flight->finished.notify_all();
@@ -291,6 +303,10 @@ void ProjectWriter::settle(const std::shared_ptr<Flight>& flight, bool startNext
         std::lock_guard lock(flight->mutex);
         failure = flight->failure;
         busy = flight->busy;
+        if (flight->bytes > 0) {
+            m_lastBytes = flight->bytes;
+            m_lastTook = flight->took;
+        }
     }
     if (busy >= restFrom)
         m_restEnds = std::chrono::steady_clock::now() + busy;
@@ -314,6 +330,14 @@ void ProjectWriter::startWaiting() {
     Waiting next = std::move(m_waiting.front());
     m_waiting.erase(m_waiting.begin());
     start(std::move(next));
+}
+
+std::chrono::milliseconds ProjectWriter::spacing(std::chrono::milliseconds least) const {
+    using std::chrono::milliseconds;
+    const auto grown = std::chrono::duration_cast<milliseconds>(
+        spacingPerMegabyte * (static_cast<double>(m_lastBytes) / (1024 * 1024)));
+    const auto bound = std::chrono::duration_cast<milliseconds>(lostAtMost - 2 * m_lastTook);
+    return std::max(least, std::min(grown, bound));
 }
 
 void ProjectWriter::waitFor(Flight& flight) {

@@ -79,6 +79,13 @@ class ProjectWriter {
     static constexpr std::chrono::milliseconds restFrom{20};
     // Whether a write waits for the rest after a long one.
     enum class Pace { atOnce, afterRest };
+    // A run's writes each hold the whole project: written as often for a large project as for a small
+    // one, a run's bytes would grow with its length times the project's size. The spacing after a write
+    // grows by this much for every megabyte of the project file it wrote...
+    static constexpr std::chrono::milliseconds spacingPerMegabyte{1000};
+    // ...while a kill loses at most what landed this long before it: what lands just after a write began
+    // waits for the spacing and for the next write, which takes about as long as this one.
+    static constexpr std::chrono::seconds lostAtMost{10};
 
     // `receiver` is the main-thread object whose lifetime bounds the answers; an empty `busy` is the
     // thread's own processor clock.
@@ -118,6 +125,9 @@ class ProjectWriter {
     // The updates that kept the writer's copy current have ended: the copy is dropped, off the main
     // thread, once no write is under way or waiting.
     void releaseCopy();
+    // How long a run's writes stay apart after the last one made: `least` for a small project, longer the
+    // larger the file it wrote, within lostAtMost.
+    std::chrono::milliseconds spacing(std::chrono::milliseconds least) const;
     // How many writes were made, for tests: fewer than requested when waiting ones were joined.
     int writesMade() const { return m_writesMade; }
 
@@ -141,6 +151,9 @@ class ProjectWriter {
         std::optional<std::string> failure;
         // How long the write kept its thread busy.
         std::chrono::nanoseconds busy{0};
+        // The project file it wrote, none when it wrote none, and how long it took.
+        std::size_t bytes = 0;
+        std::chrono::nanoseconds took{0};
         std::vector<Done> dones;
         bool settled = false;
     };
@@ -153,10 +166,13 @@ class ProjectWriter {
         ProjectText text;
         std::shared_ptr<const OverlaySources> sources;
     };
-    // How a write went, how long it kept the threads that made it busy, and what it let go of.
+    // How a write went, how long it kept the threads that made it busy, the project file it wrote and
+    // what it let go of.
     struct Made {
         std::optional<std::string> failure;
         std::chrono::nanoseconds busy{0};
+        std::size_t bytes = 0;
+        std::chrono::nanoseconds took{0};
         Leftovers leftovers;
     };
     // Frees `leftovers` on workers, which the end of the program does not wait for, and then hands the
@@ -199,6 +215,9 @@ class ProjectWriter {
     BusyClock m_busy;
     std::shared_ptr<Flight> m_flight;
     std::chrono::steady_clock::time_point m_restEnds;
+    // The last project file written, and how long its write took.
+    std::size_t m_lastBytes = 0;
+    std::chrono::nanoseconds m_lastTook{0};
     QTimer m_restTimer;
     // At most one per project language, in the order first asked for.
     std::vector<Waiting> m_waiting;

@@ -408,6 +408,10 @@ void Workspace::setProblem(std::optional<Problem> problem) {
 }
 
 void Workspace::setTranslating(bool translating) {
+    if (translating)
+        m_releaseHeld.emplace();
+    else
+        m_releaseHeld.reset();
     if (replaceObserved(m_translating, translating))
         emit translatingChanged();
 }

@@ -107,7 +107,8 @@ class Workspace : public QObject {
     // Edited translations are written back this long after the last edit, so a burst is written once.
     static constexpr std::chrono::milliseconds writeBackDelay{350};
     // A run's or an update's merged results are written at most this often, as the background updates
-    // write theirs; a kill loses at most what landed since the last write began.
+    // write theirs; a large project's less often (ProjectWriter::spacing), so that a kill loses at most
+    // what landed in the last ProjectWriter::lostAtMost.
     static constexpr std::chrono::milliseconds mergedWritesEvery = UpdateWriter::mergedWritesEvery;
     // A running copy is asked for its state at most this many times while it runs.
     static constexpr int stateAsks = 3;
@@ -212,7 +213,9 @@ class Workspace : public QObject {
     const SourceString* source(std::string_view id) const;
     const StringTranslation* translation(std::string_view id) const;
     // The same for the string at `row` of strings(), without looking its id up.
-    const StringTranslation* translationOfRow(std::size_t row) const { return m_index.translation(row, m_project); }
+    const StringTranslation* translationOfRow(std::size_t row) const {
+        return m_index.translation(row, m_project);
+    }
     // The English the string had before the app update changed it.
     std::optional<std::string> previousSource(std::string_view id) const;
     // Where the string was seen, in stored order; empty when it never was.
@@ -483,7 +486,7 @@ class Workspace : public QObject {
     // Whether merged batches wait for the spacing of their writes (mergedWritesEvery).
     enum class Spacing { kept, ignored };
     // Copies, compares and publishes the project once for the batches merged since the last time; with
-    // the spacing kept, not before mergedWritesEvery has passed since the last such write. The write
+    // the spacing kept, not before the writer's spacing has passed since the last such write. The write
     // waits for the writer's rest unless it takes in edits waiting for their write-back.
     void publishMergedBatches(Spacing spacing = Spacing::kept);
     // Has the batches merged by now published once the main thread has merged those landing with them;
@@ -663,6 +666,8 @@ class Workspace : public QObject {
     Selection m_selection;
     std::optional<Problem> m_problem;
     bool m_translating = false;
+    // Kept while a run goes on.
+    std::optional<FreedMemoryHold> m_releaseHeld;
     std::optional<Progress> m_progress;
     bool m_capturing = false;
     // Stopped at the end of the workspace, the capture then tells the app to turn its markers off: the
@@ -687,7 +692,7 @@ class Workspace : public QObject {
     std::set<std::string> m_autoAttempted;
     // The debounced write-back of edits; made with the first request.
     std::unique_ptr<RestartableTimer> m_writeTask;
-    // Runs from each write of merged batches for mergedWritesEvery; batches merged meanwhile are written
+    // Runs from each write of merged batches for the writer's spacing; batches merged meanwhile are written
     // when it runs out. Made with the first such write.
     std::unique_ptr<RestartableTimer> m_mergedWritesSpaced;
     TaskSlot m_runTask;

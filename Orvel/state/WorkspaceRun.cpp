@@ -89,6 +89,11 @@ void Workspace::run(std::vector<std::size_t> rows, Translations existing, Feedba
     request->rows = std::move(rows);
     request->existing = std::move(existing);
     request->feedback = std::move(feedback);
+    // The writer's first write of the run starts from a copy made a slice at a time between the window's
+    // events while the run prepares, not from a whole copy the window waits for when the first batch lands.
+    if (m_project && m_project->language == request->language)
+        if (const std::uint64_t mark = m_unwritten.copyBegun())
+            copySlices(std::make_shared<SlicedProjectCopy>(*m_project), mark);
     prepareRun(request, [this, request](bool supported) {
         // Stop has already put the state back; nothing of this run may show any more.
         if (request->task.token.stop_requested())
@@ -276,7 +281,7 @@ void Workspace::publishMergedBatches(Spacing spacing) {
         m_writeTask->stop();
     if (!m_mergedWritesSpaced)
         m_mergedWritesSpaced = m_services.timers.makeTimer([this] { publishMergedBatches(); });
-    m_mergedWritesSpaced->start(mergedWritesEvery);
+    m_mergedWritesSpaced->start(m_writer.spacing(mergedWritesEvery));
     // A large project's writes also rest between each other when one takes longer than the spacing.
     publish(editsWaiting ? ProjectWriter::Pace::atOnce : ProjectWriter::Pace::afterRest);
 }
@@ -383,7 +388,10 @@ void Workspace::checkWhatTheEndWrites(RunRequest& request, std::shared_ptr<const
         m_project->language != written->language || m_unwritten.told() != told || !endNeedsChecks())
         return;
     request.checkedAtEnd = true;
-    compareAndCheck(std::move(written));
+    // Once the write is made and has let go of what it held for it (the file's kept text above all):
+    // beside it, the comparison and the checks would add theirs to the write's at the run's peak.
+    m_writer.afterWrites(
+        [this, written = std::move(written)]() mutable { compareAndCheck(std::move(written)); });
 }
 
 void Workspace::compareAndCheck(std::shared_ptr<const TranslationProject> snapshot) {

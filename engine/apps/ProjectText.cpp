@@ -46,14 +46,17 @@ void ProjectText::recorded(PrettyJsonWriter& writer, const std::map<std::string,
 }
 
 template <class Map> void ProjectText::write(PrettyJsonWriter& writer, const Map& entries, Entries& kept) {
-    bringUpToDate(entries, kept);
     writer.beginObject();
-    for (const auto& [_, text] : kept.text)
-        writer.encodedMembers(text);
+    if (bringUpToDate(entries, kept, !m_lastSave))
+        for (const auto& [_, text] : kept.text)
+            writer.encodedMembers(text);
+    else
+        for (const auto& [id, value] : entries)
+            writeMember(writer, id, value);
     writer.endObject();
 }
 
-template <class Map> void ProjectText::bringUpToDate(const Map& entries, Entries& kept) {
+template <class Map> bool ProjectText::bringUpToDate(const Map& entries, Entries& kept, bool rebuild) {
     PrettyJsonWriter member = PrettyJsonWriter::inside(memberDepth);
     const auto encoded = [&member](const std::string& id, const auto& value) {
         writeMember(member, id, value);
@@ -69,12 +72,15 @@ template <class Map> void ProjectText::bringUpToDate(const Map& entries, Entries
         kept.changed.clear();
         // Entries changed without being told of cannot be found; a count that differs shows some.
         if (kept.text.size() == entries.size())
-            return;
+            return true;
     }
+    if (!rebuild)
+        return false;
     kept = {};
     for (const auto& [id, value] : entries)
         kept.text.emplace_hint(kept.text.end(), id, encoded(id, value));
     kept.whole = false;
+    return true;
 }
 
 } // namespace orvel

@@ -23,6 +23,10 @@ class ProjectText {
     void forget() { *this = {}; }
     // What `step` put in or took out since the last save, the recorded English included.
     void changed(const ProjectDelta& step);
+    // The text is let go of after the next save: what it would have to encode whole again (a record
+    // replaced whole, above all) is written straight into the file as the whole encoding writes it,
+    // instead of being kept entry by entry for nobody.
+    void lastSave() { m_lastSave = true; }
 
     // Each writes its value of the project as TranslationProject::encode does, from the text kept.
     void translations(PrettyJsonWriter& writer, const Translations& entries);
@@ -36,12 +40,14 @@ class ProjectText {
         std::set<std::string> changed;
         bool whole = true;
     };
-    template <class Map> static void write(PrettyJsonWriter& writer, const Map& entries, Entries& kept);
-    template <class Map> static void bringUpToDate(const Map& entries, Entries& kept);
+    template <class Map> void write(PrettyJsonWriter& writer, const Map& entries, Entries& kept);
+    // False, and `kept` left as it is, where it would have to be made whole again but `rebuild` is false.
+    template <class Map> static bool bringUpToDate(const Map& entries, Entries& kept, bool rebuild);
 
     Entries m_translations;
     Entries m_retired;
     Entries m_recorded;
+    bool m_lastSave = false;
 };
 
 } // namespace orvel

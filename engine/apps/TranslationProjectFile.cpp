@@ -6,6 +6,7 @@
 
 #include "core/ByteSink.h"
 #include "core/FileIO.h"
+#include "core/FileStamp.h"
 #include "core/OpenFolder.h"
 #include "core/OrvelProtocol.h"
 #include "core/PathComponent.h"
@@ -49,6 +50,8 @@ TranslationProject TranslationProject::load(const TranslatableApp& app, const st
     if (isSafePathComponent(language) && isSafePathComponent(app.bundleIdentifier) &&
         app.hasNoLinks(app.projectFolder())) {
         const fs::path file = fileURL(app, language);
+        // Taken before the read: a file changed while it is read no longer has it.
+        const std::optional<FileStamp> read = FileStamp::of(file);
         // Read with room after the text, so that the quick reading parses it where it lies.
         std::optional<FileIO::PaddedBytes> bytes;
         try {
@@ -60,6 +63,10 @@ TranslationProject TranslationProject::load(const TranslatableApp& app, const st
                 // The file's name says whose project it is: a language edited by hand inside would send
                 // every later save of it, and its overlay, to another language's files.
                 project->language = language;
+                // The file decodes as it stands: the next save need not read and decode a large project
+                // again to see whether to keep it aside.
+                if (read)
+                    WrittenFiles::remember(file, *read);
                 return std::move(*project);
             }
         // Whatever this process wrote there last no longer reads: the next save keeps it aside first.

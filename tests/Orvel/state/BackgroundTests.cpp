@@ -59,8 +59,9 @@ TEST(Background, WaitingForBackgroundWorkEndsWhenTheLastWorkerEndsAndSettlesOnce
         bool expectDone;
         bool receiverGone;
     };
-    for (const Case& c : {Case{"worker still busy", false, false, false}, Case{"worker ended", true, true, false},
-                          Case{"worker ended, its receiver gone", true, true, true}}) {
+    for (const Case& c :
+         {Case{"worker still busy", false, false, false}, Case{"worker ended", true, true, false},
+          Case{"worker ended, its receiver gone", true, true, true}}) {
         SCOPED_TRACE(c.name);
         auto release = std::make_shared<std::atomic<bool>>(false);
         auto receiver = std::make_unique<QObject>();
@@ -91,10 +92,13 @@ TEST(Background, SettledWorkRunsOnceNoResultCameBackAndNoAwaitedWorkRunsOrWaits)
         // back; none without.
         std::optional<AtTheEnd> silentWork;
         bool settlesWhileItRuns;
+        // Freed pages are held back (a run goes on) until then.
+        bool held = false;
     };
     for (const Case& c : {Case{"after the last result", std::nullopt, true},
                           Case{"not before a write ended", AtTheEnd::awaited, false},
-                          Case{"beside a read held by a slow service", AtTheEnd::leftBehind, true}}) {
+                          Case{"beside a read held by a slow service", AtTheEnd::leftBehind, true},
+                          Case{"not while freed pages are held back", std::nullopt, false, true}}) {
         SCOPED_TRACE(c.name);
         std::atomic<int> settled = 0;
         std::atomic<bool> onWorker = false;
@@ -106,6 +110,9 @@ TEST(Background, SettledWorkRunsOnceNoResultCameBackAndNoAwaitedWorkRunsOrWaits)
             },
             std::chrono::milliseconds(30));
         auto release = std::make_shared<std::atomic<bool>>(false);
+        std::optional<FreedMemoryHold> hold;
+        if (c.held)
+            hold.emplace();
         QObject receiver;
         bool resultTaken = false;
         runInBackground(&receiver, [&]() -> std::function<void()> {
@@ -125,11 +132,12 @@ TEST(Background, SettledWorkRunsOnceNoResultCameBackAndNoAwaitedWorkRunsOrWaits)
             };
         });
         ASSERT_TRUE(processUntil([&] { return resultTaken; }));
-        if (c.silentWork) {
+        if (c.silentWork || c.held) {
             // Many times the delay, with the silent work still under way.
             processUntil([&] { return settled.load() > 0; }, 300);
             EXPECT_EQ(settled.load() > 0, c.settlesWhileItRuns);
             release->store(true);
+            hold.reset();
         }
         EXPECT_TRUE(processUntil([&] { return settled.load() > 0; }));
         // Once: the settled work brings nothing back that would start it again.

@@ -423,6 +423,34 @@ TEST_F(ProjectWriterTest, AWriteThatKeptItsCoreBusyRestsAsLongBeforeTheNextPaced
     }
 }
 
+// A run's writes of a large project come further apart, the larger the file the last one wrote, but
+// never so far apart that a kill loses more than lostAtMost.
+TEST_F(ProjectWriterTest, TheSpacingOfARunsWritesGrowsWithTheFileTheLastOneWrote) {
+    using std::chrono::milliseconds;
+    const milliseconds least(2000);
+    struct Case {
+        const char* name;
+        std::size_t megabytes;
+        milliseconds shortest;
+        milliseconds longest;
+    };
+    const std::vector<Case> cases{
+        {"five megabytes", 5, milliseconds(5000), milliseconds(5100)},
+        {"more than the bound allows", 14, milliseconds(7000), ProjectWriter::lostAtMost},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TranslatableApp app = freshApp();
+        QObject receiver;
+        HeldRunner held;
+        ProjectWriter writer(&receiver, app, held.runner());
+        writer.write(write("de", std::string(c.megabytes << 20, 'x'), false), {});
+        held.finishOne();
+        EXPECT_GE(writer.spacing(least), c.shortest);
+        EXPECT_LE(writer.spacing(least), c.longest);
+    }
+}
+
 // The end of a run writes what changed since the write before it, and is told of the copy it writes,
 // for the checks. When the write before took everything and its files are on disk, the end writes
 // nothing again; every other end writes.

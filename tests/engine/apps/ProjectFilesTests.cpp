@@ -277,6 +277,8 @@ struct OutsideChange {
     bool read;
     // The project is loaded between the change and the second save.
     bool loadedBetween = false;
+    // What changes after that load.
+    std::function<void(const fs::path& file, const std::string& undecodable)> afterLoad = nullptr;
 };
 
 void rewriteInPlace(const fs::path& file, const std::string& bytes) {
@@ -296,6 +298,8 @@ TEST_P(ProjectSaveOverOutsideChange, ReadsThePreviousFileOnlyWhenSomeoneElseChan
     const std::string left = readBytes(file);
     if (GetParam().loadedBetween)
         (void)TranslationProject::load(app, "de");
+    if (GetParam().afterLoad)
+        GetParam().afterLoad(file, undecodable);
 
     project.terms["File"] = "Datei";
     project.save(app);
@@ -330,6 +334,19 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       true, true},
         OutsideChange{"UntouchedThenLoaded", [](const fs::path&, const std::string&) {}, false, true},
+        // A load that decoded it vouches for it as a save of its own would: the change after is unseen.
+        OutsideChange{"ReplacedBySoundBytesThenLoaded",
+                      [](const fs::path& file, const std::string&) {
+                          const fs::path other = file.parent_path() / "other.tmp";
+                          fs::copy_file(file, other);
+                          fs::rename(other, file);
+                      },
+                      false, true,
+                      [](const fs::path& file, const std::string& bytes) {
+                          const auto time = fs::last_write_time(file);
+                          rewriteInPlace(file, bytes);
+                          fs::last_write_time(file, time);
+                      }},
         OutsideChange{"RewrittenInPlace",
                       [](const fs::path& file, const std::string& bytes) {
                           const auto time = fs::last_write_time(file);
