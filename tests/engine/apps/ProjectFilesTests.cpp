@@ -69,6 +69,27 @@ TEST_F(ProjectFilesTest, SaveCreatesTheFoldersAndNamesTheFileByLanguage) {
     EXPECT_TRUE(fs::is_directory(projectFile("it")));
 }
 
+// A kill during an overlay write leaves its temporary files beside the tables; the project's next save
+// clears them, though no overlay write may follow for long.
+TEST_F(ProjectFilesTest, TheFirstSaveClearsWhatAKilledOverlayWriteLeft) {
+    struct Case {
+        std::string language;
+        // What the killed write left in the overlay's folder.
+        std::string name;
+    };
+    const std::vector<Case> cases{{"de", ".Main.strings.0E7A4D0C-2D9B-4C1E-9F55-1B1B0C0D0E0F.tmp"},
+                                  {"fr", ".language.json.0E7A4D0C-2D9B-4C1E-9F55-1B1B0C0D0E10.tmp"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        project.language = c.language;
+        const fs::path left = overlay(c.language) / c.name;
+        scratch.write(left, "half");
+        fs::last_write_time(left, fs::file_time_type::clock::now() - std::chrono::hours(1));
+        project.save(app);
+        EXPECT_FALSE(fs::exists(left));
+    }
+}
+
 TEST_F(ProjectFilesTest, ALargeProjectSavedLoadsBackEqual) {
     for (int i = 0; i < 5000; ++i)
         project.translations[idOf("Main", "Key " + std::to_string(i))] =
