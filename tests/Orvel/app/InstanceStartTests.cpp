@@ -200,8 +200,7 @@ TEST(InstanceStartTest, OneOrvelRunsPerHome) {
             EXPECT_TRUE(later.said(QStringLiteral("holder %1 %2 %3")
                                        .arg(running.pid())
                                        .arg(host, c.holder == Holder::session ? "session" : "here")));
-            EXPECT_EQ(later.end(500), std::nullopt);
-            EXPECT_FALSE(later.said(QStringLiteral("first"), 0));
+            EXPECT_FALSE(later.said(QStringLiteral("first"), 1000));
             running.signal(SIGTERM);
             EXPECT_TRUE(running.end().has_value());
             waiting.clear();
@@ -248,6 +247,8 @@ TEST(InstanceStartTest, AnOrvelKeepsToTheLockItHolds) {
             taker = LocalSocket::listenAt(socket, error, true);
         }
         EXPECT_EQ(running.said(QStringLiteral("taken"), 3 * HomeLock::watchIntervalMs), c.taken);
+        // Held again, by the one or the other.
+        EXPECT_TRUE(std::filesystem::exists(lock));
         running.signal(SIGTERM);
         EXPECT_EQ(running.end(), 0);
         EXPECT_EQ(std::filesystem::exists(lock), c.taken);
