@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "core/FileIO.h"
+#include "core/HomeWrites.h"
 #include "core/OrvelProtocol.h"
 #include "engine/apps/AppNotes.h"
 #include "engine/apps/OverlayWriter.h"
@@ -87,6 +88,23 @@ TEST_F(ProjectFilesTest, TheFirstSaveClearsWhatAKilledOverlayWriteLeft) {
         fs::last_write_time(left, fs::file_time_type::clock::now() - std::chrono::hours(1));
         project.save(app);
         EXPECT_FALSE(fs::exists(left));
+    }
+}
+
+// While another Orvel has taken the home folder, neither a project nor its overlay is written over.
+TEST_F(ProjectFilesTest, NothingIsWrittenWhileAnotherOrvelHoldsTheHome) {
+    const std::vector<std::pair<const char*, std::function<void()>>> writes{
+        {"the project", [this] { project.save(app); }},
+        {"its overlay", [this] { OverlayWriter::publish(project, strings, app, "Orvel"); }},
+    };
+    project.translations[idOf("Main", "Open")] = textTranslation("Open", "Öffnen");
+    for (const auto& [name, write] : writes) {
+        SCOPED_TRACE(name);
+        HomeWrites::hold("Another Orvel has opened this home folder.");
+        EXPECT_THROW(write(), fs::filesystem_error);
+        HomeWrites::release();
+        EXPECT_FALSE(fs::exists(projectFile("de")));
+        EXPECT_TRUE(OverlayWriter::read(app, "de").translations.empty());
     }
 }
 
