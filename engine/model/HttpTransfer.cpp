@@ -154,6 +154,10 @@ HttpResponse perform(const std::string& url, const std::vector<std::string>& hea
         headers.reset(curl().slist_append(headers.release(), line.c_str()));
     // A large body would otherwise wait for "100 Continue" before it is sent.
     headers.reset(curl().slist_append(headers.release(), "Expect:"));
+    // An HTTP/1.x connection serves this request alone (CurlConnections): the server ends it with the
+    // answer, and libcurl closes it then, instead of keeping it open (and a server's worker with it) until
+    // the next transfer. libcurl leaves the header out of HTTP/2 requests, whose connection is kept.
+    headers.reset(curl().slist_append(headers.release(), "Connection: close"));
 
     const std::string noProxy = proxyExceptions();
     CURL* h = easy.get();
