@@ -41,6 +41,23 @@ bool FormatSpecifier::isWholeNumber() const {
 
 namespace FormatSpecifiers {
 
+std::optional<FormatSpecifier> readAt(std::string_view text, std::size_t at) {
+    auto match = regex::matchAt(pattern(), text, at);
+    if (!match)
+        return std::nullopt;
+    FormatSpecifier specifier;
+    specifier.raw = std::string(match->text(text));
+    specifier.position = readPosition(match->group(text, 1));
+    const std::string_view body = match->group(text, 2).value_or("");
+    if (body.starts_with("#@"))
+        specifier.type = std::string(body);
+    else
+        specifier.type =
+            std::string(match->group(text, 3).value_or("")) + std::string(match->group(text, 4).value_or(""));
+    specifier.range = match->range;
+    return specifier;
+}
+
 std::vector<FormatSpecifier> parse(std::string_view text) {
     std::vector<FormatSpecifier> result;
     if (text.find('%') == std::string_view::npos)
@@ -60,25 +77,15 @@ std::vector<FormatSpecifier> parse(std::string_view text) {
             i += 2;
             continue;
         }
-        const std::size_t at = offsetOf(i);
-        auto match = regex::matchAt(pattern(), text, at);
-        if (!match) {
+        auto specifier = readAt(text, offsetOf(i));
+        if (!specifier) {
             ++i;
             continue;
         }
-        FormatSpecifier specifier;
-        specifier.raw = std::string(match->text(text));
-        specifier.position = readPosition(match->group(text, 1));
-        const std::string_view body = match->group(text, 2).value_or("");
-        if (body.starts_with("#@"))
-            specifier.type = std::string(body);
-        else
-            specifier.type = std::string(match->group(text, 3).value_or("")) +
-                             std::string(match->group(text, 4).value_or(""));
-        specifier.range = match->range;
-        result.push_back(std::move(specifier));
+        const std::size_t end = specifier->range.end;
+        result.push_back(std::move(*specifier));
         // Continue with the first character that starts at or after the end of the match.
-        while (i < characters.size() && offsetOf(i) < match->range.end)
+        while (i < characters.size() && offsetOf(i) < end)
             ++i;
     }
     return result;

@@ -14,12 +14,8 @@ namespace orvel::FormatSpecifiers {
 // The placeholders in text order; "%%" is a literal percent sign and a lone "%" plain text.
 std::vector<FormatSpecifier> parse(std::string_view text);
 
-// The placeholders of a text whose English holds none, without the percent signs of running text that
-// read like one: a sign joined to a word by a hyphen ("50%-os", "100 %-igt", "10%-a", "%-Garantie") or
-// whose conversion letter goes on as a word of Latin letters ("5%ige", "%50lik"). A conversion that ends
-// its word stays a placeholder, after a number too ("5%s", "50%lld"), and "%1$@", "%#@name@" and "%@"
-// stay everywhere.
-std::vector<FormatSpecifier> parseOutsideFormat(std::string_view text);
+// The placeholder whose "%" stands at byte `at` of the text, if one does.
+std::optional<FormatSpecifier> readAt(std::string_view text, std::size_t at);
 
 // "int", "uint", "hex" + conversion, "float", or the type itself.
 std::string typeClass(std::string_view type);

@@ -4,6 +4,7 @@
 #include "core/AppManifest.h"
 #include "core/AppState.h"
 #include "core/DefaultsStore.h"
+#include "core/FormatScanner.h"
 #include "core/FormatSpecifiers.h"
 #include "core/Markers.h"
 #include "core/OrvelProtocol.h"
@@ -112,8 +113,12 @@ void formatSpecifiers(std::string_view bytes) {
                 "a placeholder's range holds its raw text");
         FormatSpecifiers::typeClass(specifier.type);
     }
-    require(FormatSpecifiers::parseOutsideFormat(bytes).size() <= FormatSpecifiers::parse(bytes).size(),
-            "outside a format string a text holds no more placeholders than in one");
+    const ScannedText scanned = FormatScanner::scan(bytes);
+    require(scanned.placeholders.size() <= FormatSpecifiers::parse(bytes).size(),
+            "the percent signs of running text are no placeholders");
+    for (const auto& escape : scanned.escapes)
+        require(bytes.substr(escape.offset, escape.sequence.size()) == escape.sequence,
+                "an escape's offset holds its sequence");
     FormatSpecifiers::signature(bytes);
     FormatSpecifiers::countArgument(bytes);
     FormatSpecifiers::countValueType(bytes);

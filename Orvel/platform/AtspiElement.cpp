@@ -55,6 +55,23 @@ bool isView(const std::string& roleName) {
            roleName == "list box";
 }
 
+// Elements that show only a part of what they hold, through an area of their own: what lies outside it is
+// scrolled away or cut off.
+bool clipsByRole(const std::string& roleName) {
+    return isView(roleName) || roleName == "scroll pane" || roleName == "viewport" ||
+           roleName == "page tab list";
+}
+
+// Labels and controls: where a menu bar is looked for, their children are not.
+bool holdsNoMenuBar(const std::string& roleName) {
+    static const std::set<std::string, std::less<>> roles{
+        "label",         "static",        "caption",      "paragraph", "heading",      "push button",
+        "toggle button", "check box",     "radio button", "image",     "icon",         "link",
+        "entry",         "password text", "spin button",  "slider",    "progress bar", "level bar",
+        "scroll bar",    "separator",     "table cell",   "list item", "tree item"};
+    return roles.contains(roleName);
+}
+
 // Elements that show no words of their own but hold elements that do: windows, containers, views and
 // documents. GTK 4 names such an element, when the app does not, after its type.
 bool holdsOthers(const std::string& roleName) {
@@ -63,23 +80,6 @@ bool holdsOthers(const std::string& roleName) {
         "scroll pane", "viewport",   "split pane", "layered pane",  "tool bar", "list",     "list box",
         "tree",        "tree table", "table",      "page tab list", "canvas",   "text",     "document frame"};
     return roles.contains(roleName);
-}
-
-// Apps report extents anywhere in the 32-bit range; their sums are taken in a wider type.
-using Wide = long long;
-
-std::optional<AtspiRect> intersection(const AtspiRect& a, const AtspiRect& b) {
-    const Wide left = std::max(a.x, b.x);
-    const Wide top = std::max(a.y, b.y);
-    const Wide right = std::min(Wide{a.x} + a.width, Wide{b.x} + b.width);
-    const Wide bottom = std::min(Wide{a.y} + a.height, Wide{b.y} + b.height);
-    if (right <= left || bottom <= top)
-        return std::nullopt;
-    // Within one of the two rectangles, so its size fits as theirs does.
-    return AtspiRect{.x = static_cast<int>(left),
-                     .y = static_cast<int>(top),
-                     .width = static_cast<int>(right - left),
-                     .height = static_cast<int>(bottom - top)};
 }
 
 AtspiRoleMap::AXRole mappedRole(const AtspiFacts::Facts& facts, const std::string& parentRole) {
@@ -203,10 +203,19 @@ std::vector<GObjectPtr<AtspiAccessible>> AtspiElement::listedChildren() const {
 }
 
 std::optional<AtspiRect> AtspiElement::viewArea() const {
-    std::optional<AtspiRect> visible = facts().extents;
-    if (visible && m_window && m_window->width > 0 && m_window->height > 0)
-        visible = intersection(*visible, *m_window);
-    return visible;
+    if (!facts().extents)
+        return std::nullopt;
+    return AtspiPlacement::cut(m_visible, facts().extents);
+}
+
+// A Qt widget draws nothing outside its own area, whatever it is; elsewhere only the scrolling and paging
+// containers cut off what they hold.
+bool AtspiElement::clipsWhatItHolds() const {
+    return clipsByRole(roleName()) || toolkit() == "Qt";
+}
+
+std::optional<AtspiRect> AtspiElement::visibleToChildren() const {
+    return clipsWhatItHolds() ? AtspiPlacement::cut(m_visible, facts().extents) : m_visible;
 }
 
 std::optional<std::vector<int>> AtspiElement::showingRows() const {
@@ -223,24 +232,57 @@ std::optional<std::vector<int>> AtspiElement::showingRows() const {
 
 // What the screen does not show (closed menus, hidden pages and dialogs, scrolled-away rows, docks put
 // far outside their window) is no context of what it shows; the menu bar is read on its own.
-bool AtspiElement::onScreen(const AtspiFacts::Facts& child, const std::optional<AtspiRect>& rows) const {
+AtspiPlacement::Presence AtspiElement::presence(const AtspiFacts::Facts& child,
+                                                const std::optional<AtspiRect>& rows) const {
+    using AtspiPlacement::Presence;
     if (isMenuBar(child.roleName))
-        return false;
+        return Presence::hidden;
     // What a view holds (its headers as its cells) shows only inside the view's own area, its rows only
     // below its column headers; scrolled away, they may lie over the headers or over the view's
     // neighbours in the window.
     if (m_shape == Shape::element && isView(roleName()) && facts().extents && child.extents &&
         AtspiPlacement::placed(*child.extents)) {
         const std::optional<AtspiRect> area = isColumnHeader(child.roleName) ? viewArea() : rows;
-        if (!area || AtspiPlacement::whollyOutside(*child.extents, *area))
-            return false;
+        if (!area || !AtspiPlacement::meets(*child.extents, *area))
+            return Presence::hidden;
     }
     const AtspiPlacement::Look look{
         .showing = child.states.showing, .visible = child.states.visible, .extents = child.extents};
     if (m_shape == Shape::application)
-        return AtspiPlacement::isShownWindow(look);
-    return AtspiPlacement::isOnScreen(look, isComboBox(roleName()) ? std::nullopt : m_window,
-                                      marksNothingShowing());
+        return AtspiPlacement::isShownWindow(look) ? Presence::onScreen : Presence::hidden;
+    // An open combo box's list is bounded by its own area only.
+    return AtspiPlacement::presence(look, isComboBox(roleName()) ? std::nullopt : visibleToChildren(),
+                                    marksNothingShowing());
+}
+
+std::vector<bool> AtspiElement::holdPlaced(const std::vector<GObjectPtr<AtspiAccessible>>& found,
+                                           std::vector<AtspiFacts::Facts>& facts,
+                                           const std::vector<std::size_t>& at) const {
+    constexpr std::array<AtspiFacts::Question, 1> children{AtspiFacts::Question::children};
+    std::vector<AtspiAccessible*> holders;
+    for (std::size_t i : at)
+        holders.push_back(found[i].get());
+    std::vector<AtspiFacts::Facts> listed;
+    AtspiFacts::read(holders, children, limits, m_read->exchange, listed);
+    std::vector<AtspiAccessible*> held;
+    std::vector<std::size_t> heldBy;
+    for (std::size_t j = 0; j < listed.size(); ++j)
+        if (listed[j].children)
+            for (const auto& child : *listed[j].children) {
+                held.push_back(child.get());
+                heldBy.push_back(j);
+            }
+    std::vector<AtspiFacts::Facts> looks;
+    AtspiFacts::read(held, AtspiFacts::firstLook, limits, m_read->exchange, looks);
+    std::vector<bool> out(at.size(), false);
+    const bool byVisibility = marksNothingShowing();
+    for (std::size_t k = 0; k < looks.size() && k < held.size(); ++k)
+        if (looks[k].extents && AtspiPlacement::placed(*looks[k].extents) &&
+            (byVisibility ? looks[k].states.visible : looks[k].states.showing))
+            out[heldBy[k]] = true;
+    for (std::size_t j = 0; j < at.size(); ++j)
+        facts[at[j]].children = std::move(listed[j].children);
+    return out;
 }
 
 std::optional<AtspiRect> AtspiElement::rowArea(const std::vector<AtspiFacts::Facts>& children) const {
@@ -266,22 +308,44 @@ std::vector<AtspiElement::Child> AtspiElement::readChildren() const {
     if (m_reach == Reach::everything) {
         AtspiFacts::read(pointers(found), AtspiFacts::all, limits, m_read->exchange, facts);
     } else {
-        // Whether a child is on screen is asked of all of them; the rest only of those that are.
+        // Whether a child is on screen is asked of all of them; the rest only of those that are. One that
+        // the toolkit shows without a place is looked into only when it holds what has one (a notebook's
+        // page while its tabs are hidden): a row scrolled out of its view, a label at no point, holds none.
         AtspiFacts::read(pointers(found), AtspiFacts::firstLook, limits, m_read->exchange, facts);
         const std::optional<AtspiRect> rows = isView(roleName()) ? rowArea(facts) : std::nullopt;
-        std::size_t kept = 0;
+        std::vector<std::size_t> shown;
+        std::vector<std::size_t> unplaced;
         for (std::size_t i = 0; i < found.size(); ++i) {
-            if (!onScreen(facts[i], rows))
-                continue;
-            if (kept != i) {
-                found[kept] = std::move(found[i]);
-                facts[kept] = std::move(facts[i]);
-            }
-            ++kept;
+            const AtspiPlacement::Presence where = presence(facts[i], rows);
+            if (where == AtspiPlacement::Presence::onScreen)
+                shown.push_back(i);
+            else if (where == AtspiPlacement::Presence::unplaced &&
+                     !isTextContent(mappedRole(facts[i], roleName()).role))
+                unplaced.push_back(i);
         }
-        found.resize(kept);
-        facts.resize(kept);
-        readRest(found, facts);
+        const std::vector<bool> holders = holdPlaced(found, facts, unplaced);
+        std::vector<GObjectPtr<AtspiAccessible>> shownFound;
+        std::vector<AtspiFacts::Facts> shownFacts;
+        for (std::size_t i : shown) {
+            shownFound.push_back(std::move(found[i]));
+            shownFacts.push_back(std::move(facts[i]));
+        }
+        readRest(shownFound, shownFacts);
+        // Back in the order the toolkit lists them.
+        std::vector<Child> out;
+        std::size_t nextShown = 0;
+        std::size_t nextUnplaced = 0;
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            if (nextShown < shown.size() && shown[nextShown] == i) {
+                out.push_back({std::move(shownFound[nextShown]), std::move(shownFacts[nextShown])});
+                ++nextShown;
+            } else if (nextUnplaced < unplaced.size() && unplaced[nextUnplaced] == i) {
+                if (holders[nextUnplaced])
+                    out.push_back({std::move(found[i]), std::move(facts[i]), true});
+                ++nextUnplaced;
+            }
+        }
+        return out;
     }
     std::vector<Child> out;
     for (std::size_t i = 0; i < found.size(); ++i)
@@ -350,7 +414,10 @@ std::shared_ptr<AtspiElement> AtspiElement::element(Child child) const {
     auto out = std::make_shared<AtspiElement>(child.accessible.release(), roleName(), Shape::element, m_reach,
                                               m_read);
     // The application's children are the windows themselves, and a combo box's list is one.
-    out->m_window = m_shape == Shape::application || isComboBox(roleName()) ? child.facts.extents : m_window;
+    out->m_visible = m_shape == Shape::application || isComboBox(roleName())
+                         ? AtspiPlacement::cut(std::nullopt, child.facts.extents)
+                         : visibleToChildren();
+    out->m_unplaced = child.unplaced;
     if (child.facts.text)
         out->m_content = std::move(child.facts.text);
     out->m_facts = std::move(child.facts);
@@ -375,8 +442,8 @@ void AtspiElement::readContents(const std::vector<std::shared_ptr<AtspiElement>>
         const std::string& role = element->role().role;
         if (element->mayNotShowItsName())
             labelled.push_back(element.get());
-        if (!element->m_content && element->facts().hasText &&
-            (isTextContent(role) || isEditableText(role))) {
+        if (!element->m_content && element->facts().hasText && !element->m_unplaced &&
+            (isTextContent(role) || isEditableText(role) || element->offersTextOfItsOwn())) {
             holders.push_back(element.get());
             accessibles.push_back(element->m_accessible);
         }
@@ -396,11 +463,15 @@ const std::optional<std::string>& AtspiElement::content() const {
     return *m_content;
 }
 
+const std::string& AtspiElement::toolkit() const {
+    if (!m_read->toolkit)
+        m_read->toolkit = AtspiCalls::toolkitName(m_read->exchange, m_read->application.get()).value_or("");
+    return *m_read->toolkit;
+}
+
+// Qt describes an empty single-line field that nothing else describes by its placeholder.
 bool AtspiElement::describesFieldsByPlaceholder() const {
-    if (!m_read->describesFieldsByPlaceholder)
-        m_read->describesFieldsByPlaceholder =
-            AtspiCalls::toolkitName(m_read->exchange, m_read->application.get()) == "Qt";
-    return *m_read->describesFieldsByPlaceholder;
+    return toolkit() == "Qt";
 }
 
 bool AtspiElement::namesUnnamedByType() const {
@@ -438,7 +509,8 @@ void AtspiElement::readLabelTexts(const std::vector<const AtspiElement*>& elemen
 
 bool AtspiElement::mayNotShowItsName() const {
     const auto& name = facts().name;
-    return name && !isTextContent(role().role) && namesUnnamedByType() && AtspiTexts::mayNotBeShown(*name);
+    return name && !m_unplaced && !isTextContent(role().role) && namesUnnamedByType() &&
+           AtspiTexts::mayNotBeShown(*name);
 }
 
 bool AtspiElement::nameIsTheToolkits(const std::string& name) const {
@@ -446,8 +518,8 @@ bool AtspiElement::nameIsTheToolkits(const std::string& name) const {
         return false;
     // An app's own widget types are named as the toolkit's: on an element that shows no words of its
     // own, a name of that form is its type's, while a control's may be the one the app gave it.
-    const bool typeName =
-        AtspiTexts::isToolkitTypeName(name) || (holdsOthers(roleName()) && AtspiTexts::hasTypeNameForm(name));
+    const bool typeName = AtspiTexts::isToolkitTypeName(name) || AtspiTexts::isBindingTypeName(name) ||
+                          (holdsOthers(roleName()) && AtspiTexts::hasTypeNameForm(name));
     // A notebook's tabs are all named alike by the toolkit, in the desktop's language; their label
     // children show what the app wrote.
     const bool tab = roleName() == "page tab";
@@ -464,8 +536,7 @@ bool AtspiElement::marksNothingShowing() const {
             AtspiCalls::toolkitVersion(m_read->exchange, m_read->application.get()).value_or("");
         int major = 0;
         std::from_chars(version.data(), version.data() + version.size(), major);
-        m_read->marksNothingShowing =
-            AtspiCalls::toolkitName(m_read->exchange, m_read->application.get()) == "GTK" && major >= 4;
+        m_read->marksNothingShowing = toolkit() == "GTK" && major >= 4;
     }
     return *m_read->marksNothingShowing;
 }
@@ -519,6 +590,8 @@ std::optional<AXValue> AtspiElement::elementAttribute(const std::string& name) c
 const AtspiTexts::Texts& AtspiElement::texts() const {
     if (m_texts)
         return *m_texts;
+    if (m_unplaced)
+        return m_texts.emplace();
     const std::string& role = this->role().role;
     AtspiTexts::Published published;
     published.name = facts().name;
@@ -550,6 +623,8 @@ std::optional<AXValue> AtspiElement::textAttribute(const std::string& attribute)
 }
 
 std::optional<AXValue> AtspiElement::value() const {
+    if (m_unplaced)
+        return std::nullopt;
     const std::string& role = this->role().role;
     if (isTextContent(role) || isEditableText(role)) {
         // GTK 4 answers a label's whole text as empty; its name is the text then.
@@ -562,10 +637,25 @@ std::optional<AXValue> AtspiElement::value() const {
             return std::nullopt;
         return *facts().name;
     }
+    // Any other element that offers a text shows that text, not a number: a spin button "Automatic" at 0,
+    // an icon view's item its label.
+    if (facts().hasText) {
+        if (!offersTextOfItsOwn())
+            return std::nullopt;
+        const auto& text = content();
+        if (!text || text->empty() || text == facts().name)
+            return std::nullopt;
+        return *text;
+    }
     if (facts().hasValue && this->role().showsValue)
         if (auto current = AtspiCalls::currentValue(m_read->exchange, m_accessible))
             return *current;
     return std::nullopt;
+}
+
+bool AtspiElement::offersTextOfItsOwn() const {
+    const auto& name = facts().name;
+    return facts().hasText && (role().showsValue || !name || name->empty());
 }
 
 std::optional<AXValue> AtspiElement::extentsAttribute(const std::string& name) const {
@@ -599,11 +689,11 @@ std::optional<AXElementRef> AtspiElement::menuBar() const {
         if (depth == menuBarSearchDepth)
             break;
         // As in the window's read, a view's rows are not listed: no menu bar lies among them, and a long
-        // view would cost the app seconds to list.
+        // view would cost the app seconds to list. Nor are those of a label or a control, which hold none.
         std::vector<AtspiAccessible*> parents;
         std::vector<std::size_t> parentAt;
         for (std::size_t i = 0; i < level.size(); ++i)
-            if (!isView(facts[i].roleName)) {
+            if (!isView(facts[i].roleName) && !holdsNoMenuBar(facts[i].roleName)) {
                 parents.push_back(level[i].get());
                 parentAt.push_back(i);
             }

@@ -14,6 +14,7 @@
 #include "Orvel/platform/AtspiCalls.h"
 #include "Orvel/platform/AtspiExchange.h"
 #include "Orvel/platform/AtspiFacts.h"
+#include "Orvel/platform/AtspiPlacement.h"
 #include "Orvel/platform/AtspiRoleMap.h"
 #include "Orvel/platform/AtspiTexts.h"
 #include "engine/capture/AXElement.h"
@@ -49,9 +50,8 @@ class AtspiElement : public AXElement {
 
         AtspiExchange exchange;
         AtspiCalls::GObjectPtr<AtspiAccessible> application;
-        // The toolkit describes an empty single-line field that nothing else describes by its placeholder;
-        // asked on first need.
-        std::optional<bool> describesFieldsByPlaceholder;
+        // The toolkit's name ("Qt", "GTK", ...), asked on first need.
+        std::optional<std::string> toolkit;
         // The toolkit marks no element inside a window as showing (GTK 4): what is visible with an area
         // inside its window shows. Asked on first need.
         std::optional<bool> marksNothingShowing;
@@ -75,21 +75,32 @@ class AtspiElement : public AXElement {
     struct Child {
         AtspiCalls::GObjectPtr<AtspiAccessible> accessible;
         AtspiFacts::Facts facts;
+        // Shown by the toolkit but placed nowhere: read only for what it holds.
+        bool unplaced = false;
     };
 
     const AtspiFacts::Facts& facts() const;
     const std::string& roleName() const;
     const AtspiRoleMap::AXRole& role() const;
     std::vector<AtspiCalls::GObjectPtr<AtspiAccessible>> listedChildren() const;
-    // The part of a view's frame inside its window.
+    // The part of a view's frame that its window and the ancestors that clip let show.
     std::optional<AtspiRect> viewArea() const;
+    // Whether what the element holds shows only inside its own area.
+    bool clipsWhatItHolds() const;
+    // The part of the screen in which the element's children can show.
+    std::optional<AtspiRect> visibleToChildren() const;
     // The indices of the children that can show, for a view that can tell them by its rows.
     std::optional<std::vector<int>> showingRows() const;
     std::vector<Child> readChildren() const;
     void readRest(const std::vector<AtspiCalls::GObjectPtr<AtspiAccessible>>& found,
                   std::vector<AtspiFacts::Facts>& facts) const;
     // `rows` is where a view's rows show (rowArea).
-    bool onScreen(const AtspiFacts::Facts& child, const std::optional<AtspiRect>& rows) const;
+    AtspiPlacement::Presence presence(const AtspiFacts::Facts& child,
+                                      const std::optional<AtspiRect>& rows) const;
+    // Which of the unplaced children at `at` hold an element placed of its own; the others show nothing.
+    std::vector<bool> holdPlaced(const std::vector<AtspiCalls::GObjectPtr<AtspiAccessible>>& found,
+                                 std::vector<AtspiFacts::Facts>& facts,
+                                 const std::vector<std::size_t>& at) const;
     // The part of a view's area below the column headers among its children.
     std::optional<AtspiRect> rowArea(const std::vector<AtspiFacts::Facts>& children) const;
     AXElementList children() const;
@@ -97,6 +108,7 @@ class AtspiElement : public AXElement {
     std::shared_ptr<AtspiElement> element(Child child) const;
     void readContents(const std::vector<std::shared_ptr<AtspiElement>>& elements) const;
     const std::optional<std::string>& content() const;
+    const std::string& toolkit() const;
     bool describesFieldsByPlaceholder() const;
     bool marksNothingShowing() const;
     // The toolkit names a widget that nothing names by its type's name (GTK 4).
@@ -115,6 +127,9 @@ class AtspiElement : public AXElement {
     const AtspiTexts::Texts& texts() const;
     std::optional<AXValue> textAttribute(const std::string& attribute) const;
     std::optional<AXValue> value() const;
+    // Whether the element, neither a label nor a field, shows a text its name does not give (a spin
+    // button's entry, an icon view's item); where it does not, its text interface holds the same words.
+    bool offersTextOfItsOwn() const;
     std::optional<AXValue> extentsAttribute(const std::string& name) const;
     std::optional<AXElementRef> menuBar() const;
 
@@ -123,8 +138,11 @@ class AtspiElement : public AXElement {
     Shape m_shape;
     Reach m_reach;
     std::shared_ptr<Read> m_read;
-    // The frame of the window that holds the element; what lies wholly outside it is not on screen.
-    std::optional<AtspiRect> m_window;
+    // The part of the screen that the element's window and every ancestor that clips what it holds let
+    // show; what lies outside it is not on screen. Nothing where no bound is known.
+    std::optional<AtspiRect> m_visible;
+    // The toolkit shows the element but places it nowhere: it shows nothing itself, only what it holds.
+    bool m_unplaced = false;
     // Read together for all children of an element when its children are read, or on first use.
     mutable std::optional<AtspiFacts::Facts> m_facts;
     // The characters of its text interface, once read.

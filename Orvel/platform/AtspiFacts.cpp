@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Orvel/platform/AtspiMessages.h"
+#include "Orvel/platform/AtspiRoleMemo.h"
 
 namespace orvel::AtspiFacts {
 namespace {
@@ -177,19 +178,37 @@ void answer(AtspiAccessible* element, Question question, DBusMessage* reply, con
 // the bus daemon lets a connection wait for many thousand answers, and a bounded batch stays well within.
 constexpr std::size_t questionsInFlight = 8192;
 
-// The questions of elements [first, end) in one exchange.
+// Where the element lives, as the role memo knows it; nothing for an element of no app.
+std::optional<std::pair<std::string, std::string>> address(AtspiAccessible* element) {
+    if (!element || !element->parent.app || !element->parent.app->bus_name || !element->parent.path)
+        return std::nullopt;
+    return std::pair<std::string, std::string>{element->parent.app->bus_name, element->parent.path};
+}
+
+// The questions of elements [first, end) in one exchange; a role a read learned moments ago is not asked.
 void readSome(const std::vector<AtspiAccessible*>& elements, std::size_t first, std::size_t end,
               const QuestionsOf& questionsOf, const Limits& limits, AtspiExchange& exchange,
               std::vector<Facts>& out) {
+    AtspiRoleMemo& memo = AtspiRoleMemo::shared();
     std::vector<AtspiExchange::Question> asked;
     std::vector<std::pair<std::size_t, Question>> about;
     for (std::size_t e = first; e < end; ++e)
         for (Question q : questionsOf(e)) {
+            if (q == Question::role)
+                if (const auto where = address(elements[e]))
+                    if (auto role = memo.recall(where->first, where->second)) {
+                        out[e].roleName = std::move(*role);
+                        continue;
+                    }
             asked.push_back(question(elements[e], q));
             about.emplace_back(e, q);
         }
     exchange.ask(std::move(asked), [&](std::size_t i, DBusMessage* reply) {
-        answer(elements[about[i].first], about[i].second, reply, limits, out[about[i].first]);
+        const auto [e, q] = about[i];
+        answer(elements[e], q, reply, limits, out[e]);
+        if (q == Question::role && !out[e].roleName.empty())
+            if (const auto where = address(elements[e]))
+                memo.note(where->first, where->second, out[e].roleName);
     });
 }
 

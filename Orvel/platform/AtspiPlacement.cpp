@@ -1,5 +1,6 @@
 #include "Orvel/platform/AtspiPlacement.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace orvel::AtspiPlacement {
@@ -8,10 +9,6 @@ namespace {
 // Apps report extents anywhere in the 32-bit range; their sums are taken in a wider type.
 using Wide = long long;
 
-bool inside(const AtspiRect& frame, const std::optional<AtspiRect>& window) {
-    return !window || !placed(*window) || !whollyOutside(frame, *window);
-}
-
 } // namespace
 
 bool placed(const AtspiRect& extents) {
@@ -19,26 +16,43 @@ bool placed(const AtspiRect& extents) {
            extents.width > 0 && extents.height > 0;
 }
 
+bool meets(const AtspiRect& frame, const AtspiRect& area) {
+    return std::max<Wide>(frame.x, area.x) <
+               std::min(Wide{frame.x} + frame.width, Wide{area.x} + area.width) &&
+           std::max<Wide>(frame.y, area.y) <
+               std::min(Wide{frame.y} + frame.height, Wide{area.y} + area.height);
+}
+
+std::optional<AtspiRect> cut(const std::optional<AtspiRect>& visible,
+                             const std::optional<AtspiRect>& extents) {
+    if (!extents || !placed(*extents))
+        return visible;
+    if (!visible)
+        return extents;
+    const Wide left = std::max(visible->x, extents->x);
+    const Wide top = std::max(visible->y, extents->y);
+    const Wide right = std::min(Wide{visible->x} + visible->width, Wide{extents->x} + extents->width);
+    const Wide bottom = std::min(Wide{visible->y} + visible->height, Wide{extents->y} + extents->height);
+    // Within one of the two rectangles, so its corner and size fit as theirs do.
+    return AtspiRect{.x = static_cast<int>(left),
+                     .y = static_cast<int>(top),
+                     .width = static_cast<int>(std::max<Wide>(0, right - left)),
+                     .height = static_cast<int>(std::max<Wide>(0, bottom - top))};
+}
+
 bool isShownWindow(const Look& window) {
     return window.showing || (window.visible && window.extents && placed(*window.extents));
 }
 
-bool isOnScreen(const Look& element, const std::optional<AtspiRect>& window, bool marksNothingShowing) {
-    if (marksNothingShowing) {
-        // There the area is all that tells a shown element from one on a hidden page; one without
-        // extents at all may hold ones that have them.
-        if (!element.visible)
-            return false;
-        return !element.extents || (placed(*element.extents) && inside(*element.extents, window));
-    }
-    if (!element.showing)
-        return false;
-    return !element.extents || !placed(*element.extents) || inside(*element.extents, window);
-}
-
-bool whollyOutside(const AtspiRect& frame, const AtspiRect& area) {
-    return Wide{frame.x} + frame.width < area.x || frame.x > Wide{area.x} + area.width ||
-           Wide{frame.y} + frame.height < area.y || frame.y > Wide{area.y} + area.height;
+Presence presence(const Look& element, const std::optional<AtspiRect>& visible, bool marksNothingShowing) {
+    const bool shown = marksNothingShowing ? element.visible : element.showing;
+    // GTK 3 calls a viewport whose content is scrolled by more than its height neither showing nor placed,
+    // while what it holds shows.
+    if (!element.extents || !placed(*element.extents))
+        return shown || element.visible ? Presence::unplaced : Presence::hidden;
+    if (!shown)
+        return Presence::hidden;
+    return !visible || meets(*element.extents, *visible) ? Presence::onScreen : Presence::hidden;
 }
 
 } // namespace orvel::AtspiPlacement

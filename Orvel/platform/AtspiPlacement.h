@@ -1,6 +1,6 @@
 #pragma once
-// Where an element stands, as far as the reader needs it: whether its extents place it at all, and
-// whether it is on screen, by what its toolkit reports of it.
+// Where an element stands, as far as the reader needs it: whether its extents place it at all, what part
+// of the screen its ancestors let show, and whether it is on screen there.
 
 #include <optional>
 
@@ -10,8 +10,16 @@ namespace orvel::AtspiPlacement {
 
 // Whether extents place what they frame: an area of its own at a real point. Toolkits answer for what
 // they do not lay out extents of -1 or of no size (GTK 3 a notebook's tab while its tabs are hidden, Qt a
-// hidden row), or a corner at the lowest 32-bit point (GTK 3 a row outside its view).
+// hidden row), or a corner at the lowest 32-bit point (GTK 3 a row or a label outside its view).
 bool placed(const AtspiRect& extents);
+
+// Whether a placed area shows any of another: they share more than an edge.
+bool meets(const AtspiRect& frame, const AtspiRect& area);
+
+// The part of `visible` (nothing: all of it) that an element drawn at `extents` lets show of what it
+// holds: their common area, or an empty one where they share none. Extents that place nothing cut nothing.
+std::optional<AtspiRect> cut(const std::optional<AtspiRect>& visible,
+                             const std::optional<AtspiRect>& extents);
 
 // What the toolkit reports of an element that tells whether it is on screen.
 struct Look {
@@ -24,13 +32,18 @@ struct Look {
 // or one it shows without marking it so (GTK 4 a dialog), visible with an area.
 bool isShownWindow(const Look& window);
 
-// Whether an element inside a window is on screen. `window` is the window's area, when it has one;
-// `marksNothingShowing` tells a toolkit that marks nothing inside its windows showing (GTK 4), whose
-// visible elements with an area inside the window are. An element that is not placed may hold ones that
-// are: it counts as on screen when its toolkit says so.
-bool isOnScreen(const Look& element, const std::optional<AtspiRect>& window, bool marksNothingShowing);
+enum class Presence {
+    // What the toolkit shows, placed where the visible area shows it.
+    onScreen,
+    // What the toolkit shows, or makes visible, but places nowhere: not on screen itself, though it may
+    // hold what is (a notebook's page while its tabs are hidden, a scrolled viewport of GTK 3).
+    unplaced,
+    hidden,
+};
 
-// Whether a placed rectangle lies wholly outside another; edges that touch count as inside.
-bool whollyOutside(const AtspiRect& frame, const AtspiRect& area);
+// Where an element inside a window stands. `visible` is the part of the screen its window and every
+// ancestor that clips what it holds let show (nothing: no bound is known); `marksNothingShowing` tells a
+// toolkit that marks nothing inside its windows showing (GTK 4), whose visible elements are shown.
+Presence presence(const Look& element, const std::optional<AtspiRect>& visible, bool marksNothingShowing);
 
 } // namespace orvel::AtspiPlacement

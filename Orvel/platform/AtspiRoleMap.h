@@ -15,9 +15,10 @@ struct AXRole {
     // The element is itself a menu: it shows as a menu title whose menu (an "AXMenu") holds its children,
     // the shape the menu walk expects.
     bool titlesMenu = false;
-    // The number of its value interface is a reading the element shows (a slider's setting, a progress
-    // bar's fill). A scroll bar's position, a split pane's divider or a toolkit's inner range piece say
-    // where something is drawn, not what a person reads.
+    // The element draws the number of its value interface as its text (a spin button's field). A slider's
+    // knob, a dial's pointer, a level or progress bar's fill, a scroll bar's position say where something
+    // is drawn, not what a person reads: a number drawn beside them comes as a text where the toolkit
+    // offers one.
     bool showsValue = false;
 
     bool operator==(const AXRole&) const = default;

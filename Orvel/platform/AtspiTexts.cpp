@@ -53,6 +53,30 @@ bool isToolkitTypeName(std::string_view name) {
                        [](char c) { return isUpper(c) || isLower(c) || isDigit(c); });
 }
 
+bool isBindingTypeName(std::string_view name) {
+    auto isIdentifier = [](std::string_view word) {
+        return !word.empty() && !isDigit(word.front()) && std::all_of(word.begin(), word.end(), [](char c) {
+            return isUpper(c) || isLower(c) || isDigit(c) || c == '_';
+        });
+    };
+    constexpr std::string_view javaScript = "Gjs_";
+    if (name.starts_with(javaScript))
+        return isIdentifier(name.substr(javaScript.size()));
+    // Modules are named in small letters, classes capitalised: "Ctrl+S" or "Shift+Tab" are keys.
+    const std::size_t classAt = name.rfind('+');
+    if (classAt == std::string_view::npos || !isIdentifier(name.substr(classAt + 1)) ||
+        !isUpper(name[classAt + 1]))
+        return false;
+    for (std::size_t start = 0; start < classAt;) {
+        const std::size_t end = name.find('+', start);
+        const std::string_view module = name.substr(start, end - start);
+        if (!isIdentifier(module) || isUpper(module.front()))
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 bool hasTypeNameForm(std::string_view name) {
     if (name.empty() || !isUpper(name.front()))
         return false;

@@ -39,6 +39,11 @@ Texts texts(const Published& published);
 // of that form that an app gives ("YouTube", "DarkMode", "NamesWindow") are no type names.
 bool isToolkitTypeName(std::string_view name);
 
+// Whether a name is a type's name as a language binding registers it with the toolkit, which no text a
+// person reads is spelled like: JavaScript types "Gjs_" and the class ("Gjs_MainWindow"), Python types the
+// module's and the class's names joined by "+" ("__main__+NotesWindow", "app+views+Sidebar").
+bool isBindingTypeName(std::string_view name);
+
 // Whether a name has the form of any type's name, an app's own included: capitalised words run together,
 // of letters and digits ("ClocksWindow", "GlCategoryList", and as well "YouTube"). Only where an element
 // shows no words of its own does the form tell a type's name.

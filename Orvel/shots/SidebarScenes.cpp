@@ -1,11 +1,16 @@
 // Scenes of the main window's content: the sidebar without any app, and two apps, the chosen one
-// expanded with the counts of its filter rows and the other collapsed with the strings an update left.
+// expanded with the counts of its filter rows and the other collapsed with the strings an update left,
+// and the question asked before another copy of an app takes over its run.
 #include "Orvel/shots/SceneLibrary.h"
 #include "Orvel/shots/ShotScene.h"
 
+#include "Orvel/views/AppSidebar.h"
 #include "Orvel/views/ContentView.h"
 
 #include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 #include <filesystem>
 #include <memory>
@@ -81,8 +86,23 @@ std::unique_ptr<QWidget> buildSidebarTwoApps() {
     return page;
 }
 
+// Asked before the copy the list shows takes over an app whose run goes on in another copy.
+std::unique_ptr<QWidget> buildOpenCopyQuestion() {
+    auto holder = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(holder.get());
+    QPushButton* openCopy = nullptr;
+    QMessageBox* box = AppSidebar::makeOpenCopyBox(
+        openCopyQuestion(QStringLiteral("Jotter"), QStringLiteral("/home/ada/Downloads/Jotter 2"), true),
+        holder.get(), openCopy);
+    box->setWindowFlags(Qt::Widget);
+    layout->addWidget(box, 0, Qt::AlignCenter);
+    return holder;
+}
+
 const ShotSceneRegistration sidebarEmptyScene{"sidebar-empty", {900, 560}, &buildSidebarEmpty};
 const ShotSceneRegistration sidebarTwoAppsScene{"sidebar-two-apps", {900, 560}, &buildSidebarTwoApps};
+const ShotSceneRegistration openCopyQuestionScene{
+    "sidebar-open-copy-question", {560, 240}, &buildOpenCopyQuestion};
 
 } // namespace
 

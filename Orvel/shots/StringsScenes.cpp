@@ -83,6 +83,12 @@ const ShotSceneRegistration notRunningScene{"strings-alert-not-running", alertSi
 const ShotSceneRegistration failedScene{
     "strings-alert-failed", alertSize,
     [] { return alertScene(WorkspaceProblem::failed("Open Recent: the answer was not JSON")); }};
+const ShotSceneRegistration capturedInPartScene{
+    "strings-alert-captured-in-part", alertSize, [] {
+        return alertScene(WorkspaceProblem::capturedInPart(
+            "The app did not answer while these screens were read: Preferences. Capture again once it "
+            "responds. What was read is kept."));
+    }};
 const ShotSceneRegistration unsupportedScene{
     "strings-alert-unsupported-language", alertSize,
     [] { return alertScene(WorkspaceProblem::unsupportedLanguage("ja")); }};

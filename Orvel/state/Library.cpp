@@ -159,6 +159,14 @@ Workspace& Library::open(const TranslatableApp& app) {
     return opened;
 }
 
+Workspace* Library::busyOnAnotherCopy(const TranslatableApp& app) const {
+    const auto found = m_workspaces.find(app.bundleIdentifier);
+    if (found == m_workspaces.end() || found->second->app() == app)
+        return nullptr;
+    Workspace* open = found->second;
+    return open->translating() || open->capturing() ? open : nullptr;
+}
+
 Workspace& Library::make(const TranslatableApp& app, Workspace* moved) {
     Workspace::UnsavedCopies unsaved;
     std::shared_ptr<Workspace::CaptureUnderWay> capture;
@@ -233,8 +241,9 @@ void Library::applyLink() {
     if (app == m_apps.end())
         return;
     const Link link = *std::exchange(m_link, std::nullopt);
-    // Opened before it is selected: the selection's observers find the workspace it opens.
-    Workspace& workspace = open(*app);
+    // Opened before it is selected: the selection's observers find the workspace it opens. A link asks
+    // nobody, so it shows a workspace busy on another copy as it is.
+    Workspace& workspace = busyOnAnotherCopy(*app) ? this->workspace(*app) : open(*app);
     setSelection(app->bundleIdentifier);
     workspace.setFilter(Workspace::Filter::all);
     if (!link.language)

@@ -80,6 +80,10 @@ class Library : public QObject {
     // The person opens the app: a workspace of the same app at another bundle location writes what it
     // still holds and is replaced, and workspaceReplaced() tells the views.
     Workspace& open(const TranslatableApp& app);
+    // The app's workspace when it is open on another bundle of the app while a run, Translate Changes or
+    // a capture goes on in it, so that open(app) would take its work away; null otherwise. Only the
+    // person, asked first, opens the app then.
+    Workspace* busyOnAnotherCopy(const TranslatableApp& app) const;
     // Applies the deep link when its app is in the list: selects the app, opens its workspace on all
     // strings and in the link's language. A link for an unknown app waits for a later scan.
     void applyLink();

@@ -7,9 +7,9 @@
 
 #include "Orvel/state/Workspace.h"
 
-#include <QCoreApplication>
 #include "core/TextPieces.h"
 #include "engine/capture/CaptureError.h"
+#include <QCoreApplication>
 
 namespace orvel {
 namespace {
@@ -24,6 +24,13 @@ std::string shortfallSentence(ContextCapture::Shortfall cause, const std::string
     case ContextCapture::Shortfall::appRestarted:
         return "The app restarted during the capture, so these screens could not be read whole: " + screens +
                ". Capture again to read them.";
+    case ContextCapture::Shortfall::copyQuit:
+        return "The copy of the app being read quit while another copy runs, so these screens could not be "
+               "read whole: " +
+               screens + ". Capture again to read them from the copy that runs.";
+    case ContextCapture::Shortfall::noAnswer:
+        return "The app did not answer while these screens were read: " + screens +
+               ". Capture again once it responds.";
     case ContextCapture::Shortfall::connectionLost:
         return "The app's accessibility connection went away, so these screens could not be read whole: " +
                screens + ". Quit the app, open it again, then capture again to read them.";
@@ -44,8 +51,9 @@ std::optional<std::string> partialNote(const ContextCapture::Result& found) {
         return std::nullopt;
     std::vector<std::string> sentences;
     for (const ContextCapture::Shortfall cause :
-         {ContextCapture::Shortfall::appQuit, ContextCapture::Shortfall::appRestarted,
-          ContextCapture::Shortfall::connectionLost, ContextCapture::Shortfall::noWindow,
+         {ContextCapture::Shortfall::appQuit, ContextCapture::Shortfall::copyQuit,
+          ContextCapture::Shortfall::appRestarted, ContextCapture::Shortfall::connectionLost,
+          ContextCapture::Shortfall::noAnswer, ContextCapture::Shortfall::noWindow,
           ContextCapture::Shortfall::slow}) {
         std::vector<std::string> screens;
         for (const ContextCapture::PartialScreen& screen : found.partial)
@@ -108,12 +116,12 @@ void Workspace::landCapture(ContextCapture::Result found) {
     // Strings the app reported as seen while it was driven through its screens join the list.
     stateDidChange();
     if (auto note = partialNote(found))
-        setProblem(Problem::failed(*note));
+        setProblem(Problem::capturedInPart(*note));
     setCapturing(false);
 }
 
 void Workspace::failCapture(const std::string& message) {
-    setProblem(Problem::failed(message));
+    setProblem(Problem::captureFailed(message));
     setCapturing(false);
 }
 

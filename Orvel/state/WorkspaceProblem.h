@@ -7,8 +7,12 @@ namespace orvel {
 
 struct WorkspaceProblem {
     enum class Kind {
-        // A run, a publish or a capture failed; `text` is what went wrong.
+        // A run or a publish failed; `text` is what went wrong.
         failed,
+        // A capture read nothing to learn from; `text` is why.
+        captureFailed,
+        // A capture read some screens only in part; `text` names them and why, and says the rest is kept.
+        capturedInPart,
         // The chosen Apple model cannot handle the language whose code is `text`.
         unsupportedLanguage,
         // Accessibility access is not granted.
@@ -18,10 +22,17 @@ struct WorkspaceProblem {
     };
 
     Kind kind = Kind::failed;
-    // The message of `failed`, the language code of `unsupportedLanguage`; empty for the others.
+    // The message of `failed` and of the two capture endings, the language code of `unsupportedLanguage`;
+    // empty for the others.
     std::string text;
 
     static WorkspaceProblem failed(std::string message) { return {Kind::failed, std::move(message)}; }
+    static WorkspaceProblem captureFailed(std::string message) {
+        return {Kind::captureFailed, std::move(message)};
+    }
+    static WorkspaceProblem capturedInPart(std::string note) {
+        return {Kind::capturedInPart, std::move(note)};
+    }
     static WorkspaceProblem unsupportedLanguage(std::string code) {
         return {Kind::unsupportedLanguage, std::move(code)};
     }

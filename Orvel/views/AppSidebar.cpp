@@ -8,9 +8,13 @@
 #include "Orvel/views/SidebarRowDelegate.h"
 #include "Orvel/views/SidebarRules.h"
 #include "Orvel/views/SidebarSelection.h"
+#include "Orvel/views/TextKeys.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTreeView>
 
 namespace orvel {
@@ -61,6 +65,10 @@ AppSidebar::AppSidebar(Library& library, UrlOpener openUrl, QWidget* parent)
     layout->addWidget(m_emptyState, 1, 0);
     layout->setRowStretch(1, 1);
 
+    // Apps found running elsewhere join and leave as they start and quit: the row a person aims at must
+    // not move away under the pointer.
+    m_list->viewport()->installEventFilter(this);
+
     connect(m_list, &QTreeView::expanded, this, [this](const QModelIndex& index) {
         if (const auto item = m_model.item(index); item && !item->filter)
             m_model.setExpanded(item->app, true);
@@ -81,6 +89,12 @@ AppSidebar::AppSidebar(Library& library, UrlOpener openUrl, QWidget* parent)
 }
 
 AppSidebar::~AppSidebar() = default;
+
+bool AppSidebar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_list->viewport() && (event->type() == QEvent::Enter || event->type() == QEvent::Leave))
+        m_model.setHeld(event->type() == QEvent::Enter);
+    return QWidget::eventFilter(watched, event);
+}
 
 void AppSidebar::selectionChanged() {
     // An app chosen elsewhere (a deep link, a choice restored at start) is shown with its filter rows.
@@ -125,11 +139,46 @@ void AppSidebar::userSelected(const QItemSelection& selected) {
         return;
     const QModelIndexList rows = selected.indexes();
     if (!rows.isEmpty()) {
-        if (const auto app = chooseSidebarItem(m_library, m_model.item(rows.first())))
+        if (const auto app =
+                chooseSidebarItem(m_library, m_model.item(rows.first()),
+                                  [this](const TranslatableApp& listed) { askToOpenCopy(listed); }))
             m_model.setExpanded(*app, true);
     }
     // The highlight is the state's, whatever the list did: a click on an app row shows its "All" row.
     showSelection();
+}
+
+QMessageBox* AppSidebar::makeOpenCopyBox(const OpenCopyQuestion& question, QWidget* parent,
+                                         QPushButton*& openCopy) {
+    auto* box = new QMessageBox(parent);
+    box->setObjectName(QStringLiteral("openCopyQuestion"));
+    box->setIcon(QMessageBox::Warning);
+    openCopy = box->addButton(localized("Open This Copy"), QMessageBox::AcceptRole);
+    box->setDefaultButton(box->addButton(localized("Cancel"), QMessageBox::RejectRole));
+    setPlainMessage(box, question.title, question.message);
+    return box;
+}
+
+void AppSidebar::askToOpenCopy(const TranslatableApp& listed) {
+    const Workspace* busy = m_library.busyOnAnotherCopy(listed);
+    if (!busy)
+        return;
+    const OpenCopyQuestion question = openCopyQuestion(
+        QString::fromStdString(listed.name), QString::fromStdString(listed.bundleURL.parent_path().string()),
+        busy->translating());
+    QPushButton* openCopy = nullptr;
+    QMessageBox* box = makeOpenCopyBox(question, this, openCopy);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    connect(box, &QDialog::finished, this, [this, box, openCopy, listed] {
+        if (box->clickedButton() != openCopy)
+            return;
+        // Only the copy the person was told of, and only while the list still shows it.
+        const TranslatableApp* shown = findApp(m_library.apps(), listed.bundleIdentifier);
+        if (shown && *shown == listed)
+            m_library.open(listed);
+    });
+    box->open();
 }
 
 void AppSidebar::showExpansion(const QString& app, bool expanded) {

@@ -5,6 +5,7 @@
 // a click writes both (a click on an app row chooses the app on all its strings and expands it).
 
 #include "Orvel/views/SidebarModel.h"
+#include "Orvel/views/SidebarRules.h"
 #include "Orvel/views/UrlOpener.h"
 
 #include "Orvel/state/Workspace.h"
@@ -14,6 +15,8 @@
 
 class QItemSelection;
 class QLabel;
+class QMessageBox;
+class QPushButton;
 class QTreeView;
 
 namespace orvel {
@@ -27,9 +30,17 @@ class AppSidebar : public QWidget {
     AppSidebar(Library& library, UrlOpener openUrl, QWidget* parent = nullptr);
     ~AppSidebar() override;
 
+    // The question of askToOpenCopy(), not yet shown; `openCopy` is its button that opens the copy.
+    static QMessageBox* makeOpenCopyBox(const OpenCopyQuestion& question, QWidget* parent,
+                                        QPushButton*& openCopy);
+
     SidebarModel& model() { return m_model; }
     QTreeView* list() const { return m_list; }
     SidebarEmptyState* emptyState() const { return m_emptyState; }
+
+  protected:
+    // The rows hold still while the pointer is over them.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void selectionChanged();
@@ -38,6 +49,9 @@ class AppSidebar : public QWidget {
     void showSelection();
     void userSelected(const QItemSelection& selected);
     void showExpansion(const QString& app, bool expanded);
+    // Asks whether the copy the list shows replaces the app's workspace, busy on another copy, and
+    // opens it when the person says so.
+    void askToOpenCopy(const TranslatableApp& listed);
 
     Library& m_library;
     SidebarModel m_model;

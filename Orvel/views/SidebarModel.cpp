@@ -5,6 +5,9 @@
 #include "Orvel/views/SidebarRules.h"
 #include "Orvel/views/SidebarSelection.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace orvel {
 
 namespace {
@@ -16,7 +19,7 @@ constexpr int kFilterRows = static_cast<int>(allFilters.size());
 } // namespace
 
 SidebarModel::SidebarModel(Library& library, QObject* parent)
-    : QAbstractItemModel(parent), m_library(library) {
+    : QAbstractItemModel(parent), m_library(library), m_apps(library.apps()) {
     connect(&library, &Library::appsChanged, this, &SidebarModel::appsChanged);
     connect(&library, &Library::pendingChanged, this, &SidebarModel::pendingChanged);
 }
@@ -41,14 +44,13 @@ std::optional<SidebarItem> SidebarModel::item(const QModelIndex& index) const {
     if (!index.isValid() || index.model() != this)
         return std::nullopt;
     if (index.internalId() == kAppRow)
-        return SidebarItem{m_library.apps()[static_cast<std::size_t>(index.row())].bundleIdentifier,
-                           std::nullopt};
-    const auto& app = m_library.apps()[index.internalId() - 1];
+        return SidebarItem{m_apps[static_cast<std::size_t>(index.row())].bundleIdentifier, std::nullopt};
+    const auto& app = m_apps[index.internalId() - 1];
     return SidebarItem{app.bundleIdentifier, allFilters[static_cast<std::size_t>(index.row())]};
 }
 
 QModelIndex SidebarModel::indexOf(const SidebarItem& item) const {
-    const auto& apps = m_library.apps();
+    const auto& apps = m_apps;
     const TranslatableApp* app = findApp(apps, item.app);
     if (!app)
         return {};
@@ -75,7 +77,7 @@ QModelIndex SidebarModel::parent(const QModelIndex& child) const {
 
 int SidebarModel::rowCount(const QModelIndex& parent) const {
     if (!parent.isValid())
-        return static_cast<int>(m_library.apps().size());
+        return static_cast<int>(m_apps.size());
     // Filter rows have no rows of their own; an app always has its five, with or without a workspace.
     return parent.internalId() == kAppRow && parent.column() == 0 ? kFilterRows : 0;
 }
@@ -102,7 +104,7 @@ QVariant SidebarModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant SidebarModel::appData(int row, int role) const {
-    const TranslatableApp& app = m_library.apps()[static_cast<std::size_t>(row)];
+    const TranslatableApp& app = m_apps[static_cast<std::size_t>(row)];
     switch (role) {
     case Qt::DisplayRole:
         return QString::fromStdString(app.name);
@@ -130,7 +132,7 @@ QVariant SidebarModel::filterData(int appRow, int filterRow, int role) const {
         return filterTitle(filter);
     case badgeRole: {
         // A collapsed app's rows are not shown; they never open its workspace.
-        if (!isExpanded(m_library.apps()[static_cast<std::size_t>(appRow)].bundleIdentifier))
+        if (!isExpanded(m_apps[static_cast<std::size_t>(appRow)].bundleIdentifier))
             return {};
         if (auto badge = filterBadge(filter, workspace(appRow).count(filter)))
             return *badge;
@@ -142,7 +144,7 @@ QVariant SidebarModel::filterData(int appRow, int filterRow, int role) const {
 }
 
 Workspace& SidebarModel::workspace(int appRow) const {
-    const TranslatableApp& app = m_library.apps()[static_cast<std::size_t>(appRow)];
+    const TranslatableApp& app = m_apps[static_cast<std::size_t>(appRow)];
     Workspace& workspace = m_library.workspace(app);
     QPointer<Workspace>& followed = m_followed[app.bundleIdentifier];
     if (followed != &workspace) {
@@ -166,8 +168,24 @@ void SidebarModel::countsChanged(const std::string& app) {
     emit dataChanged(index(0, 0, appIndex), index(kFilterRows - 1, 0, appIndex), {badgeRole});
 }
 
+void SidebarModel::setHeld(bool held) {
+    m_held = held;
+    if (!held && std::exchange(m_listWaiting, false))
+        appsChanged();
+}
+
 void SidebarModel::appsChanged() {
+    const std::vector<TranslatableApp>& apps = m_library.apps();
+    const bool sameRows = std::equal(apps.begin(), apps.end(), m_apps.begin(), m_apps.end(),
+                                     [](const TranslatableApp& a, const TranslatableApp& b) {
+                                         return a.bundleIdentifier == b.bundleIdentifier;
+                                     });
+    if (m_held && !sameRows) {
+        m_listWaiting = true;
+        return;
+    }
     beginResetModel();
+    m_apps = apps;
     endResetModel();
 }
 

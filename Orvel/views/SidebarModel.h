@@ -2,7 +2,8 @@
 // The sidebar's rows: one row per app of the library, in the library's order, each with its five
 // filter rows beneath. The model also keeps which apps are shown expanded: an app's workspace is
 // opened for its filter counts only while the app is expanded, and its pending badge shows only while
-// it is collapsed.
+// it is collapsed. Apps join and leave the library as they start and quit elsewhere; while the rows are
+// held (the pointer is over them) a list that would move them waits until the hold ends.
 
 #include "Orvel/views/SidebarItem.h"
 
@@ -16,6 +17,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace orvel {
 
@@ -36,6 +38,10 @@ class SidebarModel : public QAbstractItemModel {
     const std::set<std::string>& expanded() const { return m_expanded; }
     bool isExpanded(const std::string& app) const { return m_expanded.contains(app); }
     void setExpanded(const std::string& app, bool expanded);
+
+    // While held, a new list of the library that adds, removes or reorders apps is shown only once the
+    // hold ends; one that only changes the apps' records is shown at once.
+    void setHeld(bool held);
 
     // The item of a row, or none for an invalid index.
     std::optional<SidebarItem> item(const QModelIndex& index) const;
@@ -64,6 +70,10 @@ class SidebarModel : public QAbstractItemModel {
     void appRowChanged(int row);
 
     Library& m_library;
+    // The apps the rows show: the library's list, or while held the one it had when the hold began.
+    std::vector<TranslatableApp> m_apps;
+    bool m_held = false;
+    bool m_listWaiting = false;
     std::set<std::string> m_expanded;
     // By bundle location: a moved app gets its icon again.
     mutable std::map<std::string, QIcon> m_icons;

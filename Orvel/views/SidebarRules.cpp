@@ -53,4 +53,12 @@ QUrl appsHelpAddress() {
     return QUrl(QStringLiteral("https://orvel.app/apps/"));
 }
 
+OpenCopyQuestion openCopyQuestion(const QString& appName, const QString& folder, bool translating) {
+    // Replacing ends the run (what landed is written first); a capture carries on in the copy opened.
+    return {localizedFormat("Open the copy of %@ in %@?", {appName, folder}),
+            translating ? localized("Opening it stops the translation under way. The strings translated so "
+                                    "far are kept.")
+                        : localized("The context capture under way goes on in the copy opened.")};
+}
+
 } // namespace orvel

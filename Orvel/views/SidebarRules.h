@@ -33,4 +33,12 @@ QString noAppsTitle();
 QString appsHelpTitle();
 QUrl appsHelpAddress();
 
+// What the person is asked before the copy of an app in `folder`, which the list shows, replaces the
+// app's workspace while a run (`translating`) or a capture goes on in another copy: title and message.
+struct OpenCopyQuestion {
+    QString title;
+    QString message;
+};
+OpenCopyQuestion openCopyQuestion(const QString& appName, const QString& folder, bool translating);
+
 } // namespace orvel

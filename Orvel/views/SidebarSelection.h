@@ -4,6 +4,7 @@
 
 #include "Orvel/views/SidebarItem.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,8 +22,14 @@ const TranslatableApp* findApp(const std::vector<TranslatableApp>& apps, std::st
 // not in the list. Reading opens the chosen app's workspace.
 std::optional<SidebarItem> sidebarSelection(Library& library);
 
+// Told the copy of the app the list shows when choosing the app kept its workspace, busy on another copy,
+// instead of opening that copy: the person decides whether it replaces the work under way.
+using AskToOpenCopy = std::function<void(const TranslatableApp& listed)>;
+
 // Chooses the item's app and its filter (all for the app row itself). Returns the app to show
-// expanded, or none when nothing was chosen (no item, or an app not in the list).
-std::optional<std::string> chooseSidebarItem(Library& library, const std::optional<SidebarItem>& item);
+// expanded, or none when nothing was chosen (no item, or an app not in the list). A workspace busy on
+// another copy of the app than the listed one stays, and `ask` is told.
+std::optional<std::string> chooseSidebarItem(Library& library, const std::optional<SidebarItem>& item,
+                                             const AskToOpenCopy& ask = {});
 
 } // namespace orvel

@@ -33,6 +33,10 @@ StringsAlert stringsAlert(const WorkspaceProblem& problem, const QString& appNam
                  cancelButton()}};
     case Kind::failed:
         return {localized("Translation failed"), QString::fromStdString(problem.text), {}};
+    case Kind::captureFailed:
+        return {localized("Capture Context failed"), QString::fromStdString(problem.text), {}};
+    case Kind::capturedInPart:
+        return {localized("Some screens were read only in part"), QString::fromStdString(problem.text), {}};
     case Kind::unsupportedLanguage:
         return {localizedFormat("Apple Intelligence can't translate into %@",
                                 {QString::fromStdString(displayName(problem.text))}, "%@ is a language name"),

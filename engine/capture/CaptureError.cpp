@@ -51,6 +51,12 @@ CaptureError CaptureError::restarted() {
                         "The app restarted during the capture. Capture again once it has opened.");
 }
 
+CaptureError CaptureError::copyQuit() {
+    return CaptureError(Kind::copyQuit, {},
+                        "The copy of the app being read quit while another copy runs. Capture again to read "
+                        "the copy that runs.");
+}
+
 CaptureError CaptureError::busStartedAfterApp() {
     return CaptureError(Kind::connectionLost, {},
                         "The app is not connected to accessibility: the accessibility bus it is read "

@@ -17,6 +17,7 @@ class CaptureError : public std::exception {
         noAccessibilityTree,
         stoppedAnswering,
         restarted,
+        copyQuit,
         connectionLost,
         noWindow,
         emptyWindows
@@ -38,6 +39,9 @@ class CaptureError : public std::exception {
     static CaptureError stoppedAnswering();
     // The process read ended during the capture and another copy of the app runs in its place.
     static CaptureError restarted();
+    // The process read ended during the capture while another copy of the app, running since before, runs
+    // on.
+    static CaptureError copyQuit();
     // The app went from the accessibility bus while its process still ran, before anything was read.
     static CaptureError connectionLost();
     // The app is on no accessibility bus: the one that answers started after the app did.

@@ -72,7 +72,14 @@ class ProcessWatch {
     }
 
     CaptureError error() {
-        return end() == Shortfall::appRestarted ? CaptureError::restarted() : CaptureError::notRunning();
+        switch (end()) {
+        case Shortfall::appRestarted:
+            return CaptureError::restarted();
+        case Shortfall::copyQuit:
+            return CaptureError::copyQuit();
+        default:
+            return CaptureError::notRunning();
+        }
     }
 
     AppLink::Abandon abandon() {
@@ -93,7 +100,7 @@ class ProcessWatch {
         if (runs([&](const RunningApplication& copy) { return !m_atStart.contains(copy.processIdentifier); }))
             m_end = Shortfall::appRestarted;
         else if (now >= *m_goneAt + restartWait)
-            m_end = Shortfall::appQuit;
+            m_end = copies.empty() ? Shortfall::appQuit : Shortfall::copyQuit;
     }
 
     const AppLink& m_link;
@@ -182,7 +189,9 @@ struct Reading {
 // gone from the bus, or without the windows it listed before, is short too.
 std::optional<Shortfall> shortfall(const AXReader::ReadOutcome& outcome, bool listedNoWindow,
                                    const Services& services, ProcessWatch& watch, Reading& reading) {
-    const bool windowsGone = listedNoWindow && reading.hadWindows;
+    // A read the app answered nothing to, not even the list of its windows, says nothing of what it shows.
+    const bool silent = listedNoWindow && outcome.cutFrom == 0 && !outcome.appMissing && !outcome.appGone;
+    const bool windowsGone = listedNoWindow && reading.hadWindows && !silent;
     if (!outcome.appMissing)
         reading.foundOnBus = true;
     if (outcome.bus != AXBus::reached)
@@ -197,11 +206,13 @@ std::optional<Shortfall> shortfall(const AXReader::ReadOutcome& outcome, bool li
     std::optional<Shortfall> out;
     if (watch.endedNow())
         out = watch.end();
-    else if (!outcome.appMissing && !outcome.appGone && !windowsGone)
-        out = Shortfall::slow;
+    else if (outcome.appMissing || outcome.appGone)
+        out = Shortfall::connectionLost;
+    else if (windowsGone)
+        out = Shortfall::noWindow;
     else
-        out = outcome.appMissing || outcome.appGone ? Shortfall::connectionLost : Shortfall::noWindow;
-    reading.anySlow = reading.anySlow || out == Shortfall::slow;
+        out = silent ? Shortfall::noAnswer : Shortfall::slow;
+    reading.anySlow = reading.anySlow || out == Shortfall::slow || out == Shortfall::noAnswer;
     reading.anyLost = reading.anyLost || out == Shortfall::connectionLost;
     return out;
 }

@@ -50,6 +50,10 @@ enum class Shortfall {
     appQuit,
     // The app's process ended and a copy started since the capture began runs in its place.
     appRestarted,
+    // The app's process ended while another copy, running since before the capture began, runs on.
+    copyQuit,
+    // The app's process runs but answered nothing to the read, not even the list of its windows.
+    noAnswer,
 };
 
 struct PartialScreen {

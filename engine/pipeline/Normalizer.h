@@ -28,11 +28,11 @@ std::string normalize(std::string_view text, std::string_view source, std::strin
 // Every plural form cleaned against the same source; the categories are kept.
 Forms normalize(const Forms& forms, std::string_view source, std::string_view language);
 
-// The escapes "\n", "\t", "\"" and "\\" undone once, each only where the source holds the character it
-// stands for and never the escape itself, and "\u00e9" read as the character it names wherever the source
-// does not hold that escape as text: a model that answers with a string literal's escapes would
-// otherwise put a backslash on the screen. Where the source names a path, a backslash whose letter
-// begins a word ("%@\notes" for "%@\Notes") begins a name of that path and stays.
+// The escapes of a model that answers with a string literal undone, so that no backslash reaches the
+// screen: "\u00e9" read as the character it names wherever the source does not hold that escape as
+// text, and an escape of a line break, a tab, a backslash or ASCII punctuation ("\n", "\/", "\*")
+// undone where the source holds that character and never the escape, unless the source's own escapes
+// account for it ("%@\notes" for "%@\Notes" begins a name of the source's path and stays).
 std::string escapes(std::string_view text, std::string_view source);
 
 // Literal percent signs written as the source writes them: single when the source is plain text or

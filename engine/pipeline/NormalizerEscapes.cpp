@@ -1,7 +1,7 @@
-#include <array>
+#include <cctype>
 #include <optional>
 
-#include "core/AsciiCharacters.h"
+#include "core/FormatScanner.h"
 #include "core/HexDigits.h"
 #include "core/Unicode.h"
 
@@ -10,40 +10,31 @@
 namespace orvel::Normalizer {
 namespace {
 
-// The character after a backslash and the character that the escape stands for.
-struct Escape {
-    char written;
-    char meant;
-};
-
-constexpr std::array<Escape, 4> escapesUndone{{{'n', '\n'}, {'t', '\t'}, {'"', '"'}, {'\\', '\\'}}};
-
 bool contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }
 
-// A model that writes its answer as a string literal escapes it: where the source holds the character
-// itself and never the escape, the backslash would be shown in the app.
-bool isDoubled(const Escape& escape, std::string_view source) {
-    const char written[] = {'\\', escape.written};
-    return contains(source, std::string_view(&escape.meant, 1)) &&
-           !contains(source, std::string_view(written, sizeof written));
+// The character that an escape stands for, where a model writing a string literal would escape it:
+// "\n", "\t", a backslash or ASCII punctuation ("\/", "\*", "\%").
+std::optional<char> meant(std::string_view sequence) {
+    if (sequence.size() != 2)
+        return std::nullopt;
+    const char written = sequence[1];
+    if (written == 'n')
+        return '\n';
+    if (written == 't')
+        return '\t';
+    if (std::ispunct(static_cast<unsigned char>(written)))
+        return written;
+    return std::nullopt;
 }
 
-// "%@\notes" for "%@\Notes", "%@\téléchargements" for "%@\Downloads": where the source names a path, a
-// backslash whose letter begins a word starts a name of that path, not an escape. A letter before
-// anything else ("\nZeile", "\n%@", "\nстроки") can only be an escape.
-bool beginsNameInPath(std::string_view text, std::size_t at, std::string_view source) {
-    std::size_t offset = at + 2;
-    char32_t next;
-    if (!text::isAsciiLetter(text[at + 1]) || !text::nextScalar(text, offset, next) ||
-        !text::isLowercase(next) || !text::isLatin(next))
-        return false;
-    for (std::size_t backslash = source.find('\\'); backslash != std::string_view::npos;
-         backslash = source.find('\\', backslash + 1))
-        if (backslash + 1 < source.size() && text::isAsciiLetter(source[backslash + 1]))
-            return true;
-    return false;
+// Undone only where the source holds the character itself and never writes the escape: the app
+// would show the backslash.
+bool isUndone(const Escape& escape, std::string_view source) {
+    const auto character = meant(escape.sequence);
+    return character && contains(source, std::string_view(&*character, 1)) &&
+           !contains(source, escape.sequence);
 }
 
 std::optional<char32_t> hexUnit(std::string_view text, std::size_t at) {
@@ -89,34 +80,36 @@ std::optional<Decoded> unicodeEscape(std::string_view text, std::size_t at,
 std::string escapes(std::string_view text, std::string_view source) {
     if (!contains(text, "\\"))
         return std::string(text);
-    std::array<bool, escapesUndone.size()> undone{};
-    for (std::size_t at = 0; at < escapesUndone.size(); ++at)
-        undone[at] = isDoubled(escapesUndone[at], source);
+    const auto written = FormatScanner::escapes(text);
+    const auto sourceEscapes = FormatScanner::escapes(source);
+    // The source's escapes account for the answer's written alike and for the names of a translated
+    // path ("%@\notes" for "%@\Notes"); only the others can be a string literal's escapes.
+    const auto unmatched = FormatScanner::unmatchedEscapes(written, sourceEscapes);
     // Most sources hold no such escape: each escape of a long answer is then decoded without a search.
     const std::string_view escapesInSource = contains(source, "\\u") ? source : std::string_view();
     std::string out;
     out.reserve(text.size());
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        if (text[at] != '\\' || at + 1 == text.size()) {
-            out += text[at];
+    std::size_t copied = 0;
+    auto next = unmatched.begin();
+    // One pass from left to right, so that an escaped backslash is never read again.
+    for (const Escape& escape : written) {
+        while (next != unmatched.end() && next->offset < escape.offset)
+            ++next;
+        const bool isUnmatched = next != unmatched.end() && next->offset == escape.offset;
+        if (escape.offset < copied) // the second half of a surrogate pair, decoded with the first
             continue;
-        }
-        // One pass from left to right, so that an escaped backslash is never read again.
-        if (const auto decoded = unicodeEscape(text, at, escapesInSource)) {
+        out.append(text.substr(copied, escape.offset - copied));
+        copied = escape.offset + escape.sequence.size();
+        if (const auto decoded = unicodeEscape(text, escape.offset, escapesInSource)) {
             text::appendScalar(out, decoded->scalar);
-            at += decoded->length - 1;
-            continue;
+            copied = escape.offset + decoded->length;
+        } else if ((isUnmatched || escape.sequence == "\\\\") && isUndone(escape, source)) {
+            out += *meant(escape.sequence);
+        } else {
+            out += escape.sequence;
         }
-        const char next = text[at + 1];
-        std::size_t kind = 0;
-        while (kind < escapesUndone.size() && escapesUndone[kind].written != next)
-            ++kind;
-        if (kind < escapesUndone.size() && undone[kind] && !beginsNameInPath(text, at, source))
-            out += escapesUndone[kind].meant;
-        else
-            out.append(text.substr(at, 2));
-        ++at;
     }
+    out.append(text.substr(copied));
     return out;
 }
 

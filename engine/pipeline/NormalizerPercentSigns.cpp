@@ -1,16 +1,15 @@
 #include "engine/pipeline/Normalizer.h"
 
-#include "core/FormatSpecifiers.h"
+#include "core/FormatScanner.h"
 #include "core/TextReplacing.h"
 #include "core/Unicode.h"
-#include "engine/pipeline/ValidationLists.h"
 
 namespace orvel::Normalizer {
 namespace {
 
 // Every literal percent sign doubled; the placeholders given and signs already doubled are kept as written.
-std::string doubledPercentSigns(std::string_view text, const std::vector<FormatSpecifier>& specifiers) {
-    auto specifier = specifiers.begin();
+std::string doubledPercentSigns(std::string_view text, const std::vector<ScannedPlaceholder>& placeholders) {
+    auto placeholder = placeholders.begin();
     const auto characters = text::graphemes(text);
     std::string out;
     out.reserve(text.size() + 4);
@@ -26,22 +25,23 @@ std::string doubledPercentSigns(std::string_view text, const std::vector<FormatS
             continue;
         }
         const auto at = static_cast<std::size_t>(character.data() - text.data());
-        while (specifier != specifiers.end() && specifier->range.start < at)
-            ++specifier;
-        if (specifier == specifiers.end() || specifier->range.start != at) {
+        while (placeholder != placeholders.end() && placeholder->specifier.range.start < at)
+            ++placeholder;
+        if (placeholder == placeholders.end() || placeholder->specifier.range.start != at) {
             out.append("%%");
             continue;
         }
-        out.append(specifier->raw);
+        const FormatSpecifier& specifier = placeholder->specifier;
+        out.append(specifier.raw);
         while (i + 1 < characters.size() &&
-               static_cast<std::size_t>(characters[i + 1].data() - text.data()) < specifier->range.end)
+               static_cast<std::size_t>(characters[i + 1].data() - text.data()) < specifier.range.end)
             ++i;
         // A mark that combines with the placeholder's last character is no part of the placeholder
         // but must not be lost with it.
         const std::string_view last = characters[i];
         const auto lastEnd = static_cast<std::size_t>(last.data() - text.data()) + last.size();
-        if (lastEnd > specifier->range.end)
-            out.append(text.substr(specifier->range.end, lastEnd - specifier->range.end));
+        if (lastEnd > specifier.range.end)
+            out.append(text.substr(specifier.range.end, lastEnd - specifier.range.end));
     }
     return out;
 }
@@ -49,15 +49,13 @@ std::string doubledPercentSigns(std::string_view text, const std::vector<FormatS
 } // namespace
 
 std::string percentSigns(std::string_view text, std::string_view source) {
-    const bool format = !FormatSpecifiers::parse(source).empty();
-    if (!format && source.find("%%") == std::string_view::npos)
+    const ScannedText english = FormatScanner::scan(source);
+    if (english.placeholders.empty() && english.doubledSigns == 0)
         return text::replacingAll(text, "%%", "%");
     // The source writes a literal percent sign single somewhere: its style cannot be told.
-    if (Validation::lonePercentCount(source) > 0)
+    if (english.runningSigns > 0)
         return std::string(text);
-    // Without a placeholder in the source, "50%-os" is a percent sign to double, not "%-o".
-    return doubledPercentSigns(text, format ? FormatSpecifiers::parse(text)
-                                            : FormatSpecifiers::parseOutsideFormat(text));
+    return doubledPercentSigns(text, FormatScanner::scan(text, english).placeholders);
 }
 
 } // namespace orvel::Normalizer

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/FormatScanner.h"
 #include "core/FormatSpecifiers.h"
 #include "core/Regex.h"
 #include "core/RegexCache.h"
@@ -67,29 +68,67 @@ bool showsNothing(std::string_view text) {
     return true;
 }
 
-// Each placeholder's argument number (its explicit position, else the next in turn) with its type.
-std::vector<std::pair<std::int64_t, std::string>> argumentTypes(std::string_view text) {
-    std::vector<std::pair<std::int64_t, std::string>> arguments;
+using Arguments = std::vector<std::pair<std::int64_t, std::string>>;
+
+// Each placeholder's argument number (its explicit position, else the next in turn) with what
+// `spelling` gives of it, sorted.
+template <typename Spelling> Arguments arguments(const ScannedText& text, Spelling spelling) {
+    Arguments found;
     std::int64_t next = 0;
-    for (auto& specifier : FormatSpecifiers::parse(text))
-        arguments.emplace_back(specifier.position ? *specifier.position : ++next, std::move(specifier.type));
-    std::sort(arguments.begin(), arguments.end());
-    return arguments;
+    for (const auto& placeholder : text.placeholders) {
+        const auto& specifier = placeholder.specifier;
+        found.emplace_back(specifier.position ? *specifier.position : ++next, spelling(placeholder));
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// The type of each argument with what changes its digits: "%02d" shows "05" where "%d" shows "5".
+Arguments argumentTypes(const ScannedText& text) {
+    return arguments(text, [](const ScannedPlaceholder& placeholder) {
+        return placeholder.specifier.type + (placeholder.digits.empty() ? "" : " " + placeholder.digits);
+    });
 }
 
 // Each placeholder's argument number with its type class: what the app passes in, whatever the spelling.
-std::vector<std::pair<std::int64_t, std::string>> argumentClasses(std::string_view text) {
-    auto arguments = argumentTypes(text);
-    for (auto& [position, type] : arguments)
-        type = FormatSpecifiers::typeClass(type);
-    std::sort(arguments.begin(), arguments.end());
-    return arguments;
+Arguments argumentClasses(const ScannedText& text) {
+    return arguments(text, [](const ScannedPlaceholder& placeholder) {
+        return FormatSpecifiers::typeClass(placeholder.specifier.type);
+    });
 }
 
-// The argument number of the count, the first whole-number placeholder, numbered as `argumentTypes` does.
-std::optional<std::int64_t> countArgument(std::string_view text) {
+std::vector<std::string> sortedTypes(const ScannedText& text, std::string (*spelling)(std::string_view)) {
+    std::vector<std::string> types;
+    for (const auto& placeholder : text.placeholders)
+        types.push_back(spelling(placeholder.specifier.type));
+    std::sort(types.begin(), types.end());
+    return types;
+}
+
+// The type classes of all placeholders, sorted ascending: equal for texts with the same placeholders.
+std::vector<std::string> signature(const ScannedText& text) {
+    return sortedTypes(text, FormatSpecifiers::typeClass);
+}
+
+// The `type` of each placeholder, sorted ascending: "%d" and "%lld" differ here.
+std::vector<std::string> placeholderTypes(const ScannedText& text) {
+    return sortedTypes(text, [](std::string_view type) { return std::string(type); });
+}
+
+// A positional placeholder beside a plain one: the plain one's argument is not defined.
+bool mixesPositions(const ScannedText& text) {
+    const auto positional = [](const ScannedPlaceholder& placeholder) {
+        return placeholder.specifier.position.has_value();
+    };
+    return std::any_of(text.placeholders.begin(), text.placeholders.end(), positional) &&
+           !std::all_of(text.placeholders.begin(), text.placeholders.end(), positional);
+}
+
+// The argument number of the count, the first whole-number placeholder, numbered as `arguments` does.
+std::optional<std::int64_t> countArgument(const ScannedText& text) {
     std::int64_t next = 0;
-    for (const auto& specifier : FormatSpecifiers::parse(text)) {
+    for (const auto& placeholder : text.placeholders) {
+        const auto& specifier = placeholder.specifier;
         const std::int64_t argument = specifier.position ? *specifier.position : ++next;
         if (specifier.isWholeNumber())
             return argument;
@@ -101,7 +140,7 @@ std::optional<std::int64_t> countArgument(std::string_view text) {
 // leave out the count ("one file"), but only where that moves no other argument. "%d files in %@" without
 // its count reads the object as argument 1, "%d Datei in %@" for "%@ has %d files" swaps the kinds, and
 // "%d von einer Datei" for "%d of %d files" drops a number that is not the count.
-bool readsSourceArguments(std::string_view form, std::string_view source) {
+bool readsSourceArguments(const ScannedText& form, const ScannedText& source) {
     const auto expected = argumentClasses(source);
     const auto given = argumentClasses(form);
     const auto count = countArgument(source);
@@ -120,8 +159,8 @@ std::string placeholderSpellingSentence(std::string_view source) {
     return "write the placeholders exactly as in the source: " + placeholderList(source);
 }
 
-bool needsPlaceholderChecks(std::string_view source) {
-    return !FormatSpecifiers::parse(source).empty() || source.find("%%") != std::string_view::npos;
+bool needsPlaceholderChecks(const ScannedText& source) {
+    return !source.placeholders.empty() || source.doubledSigns > 0;
 }
 
 Problem markersProblem(const std::vector<std::string_view>& texts, std::string_view source) {
@@ -145,60 +184,88 @@ std::string keepPlaceholdersProblem(std::string_view source) {
     return "the translation must keep exactly the placeholders " + placeholderList(source);
 }
 
-// Whether every placeholder of the form is spelled as the source spells the same argument; the count
-// may be missing, as readsSourceArguments() allows.
-bool spellsSourceArguments(std::string_view form, std::string_view source) {
-    const auto expected = argumentTypes(source);
-    const auto given = argumentTypes(form);
-    return std::includes(expected.begin(), expected.end(), given.begin(), given.end());
+// Their order may change only with positions on all of them: beside a plain placeholder a positional
+// one leaves the plain one's argument undefined.
+bool ordersArgumentsSoundly(const ScannedText& answer, const ScannedText& source) {
+    return !mixesPositions(answer) || mixesPositions(source);
 }
 
-bool isNamedSubstitution(const FormatSpecifier& specifier) {
-    return specifier.type.starts_with("#@");
+// Whether every placeholder of the form is spelled as the source spells the same argument; the count
+// may be missing, as readsSourceArguments() allows.
+bool spellsSourceArguments(const ScannedText& form, const ScannedText& source) {
+    const auto expected = argumentTypes(source);
+    const auto given = argumentTypes(form);
+    return std::includes(expected.begin(), expected.end(), given.begin(), given.end()) &&
+           ordersArgumentsSoundly(form, source);
+}
+
+Problem spellingProblem(const ScannedText& answer, const ScannedText& source, std::string_view english) {
+    if (placeholderTypes(answer) == placeholderTypes(source) &&
+        argumentTypes(answer) == argumentTypes(source) && ordersArgumentsSoundly(answer, source))
+        return std::nullopt;
+    return placeholderSpellingSentence(english);
+}
+
+Problem signsProblem(std::string_view answer, const ScannedText& answerScan, std::string_view source,
+                     const ScannedText& sourceScan) {
+    const bool keepsDoubledSigns = pieceCount(answer, "%%") == pieceCount(source, "%%") ||
+                                   shownPercentSigns(answer) == shownPercentSigns(source);
+    if (keepsDoubledSigns && answerScan.runningSigns <= sourceScan.runningSigns)
+        return std::nullopt;
+    return "a literal percent sign must stay written as %% like in the source";
+}
+
+bool isNamedSubstitution(const ScannedPlaceholder& placeholder) {
+    return placeholder.specifier.type.starts_with("#@");
 }
 
 // The format string that the app passes the arguments of a string with named plural substitutions
 // through: its key ("%lld apps installed, %lld failed" for "%#@arg1@, %#@arg2@"). Nothing when the
 // English names no substitution or the key is no format string of its own.
-std::optional<std::string_view> substitutedFormat(const SourceString& source) {
-    const auto named = FormatSpecifiers::parse(source.text);
-    const auto format = FormatSpecifiers::parse(source.key);
-    if (std::none_of(named.begin(), named.end(), isNamedSubstitution) || format.empty() ||
-        std::any_of(format.begin(), format.end(), isNamedSubstitution))
+std::optional<std::string_view> substitutedFormat(const SourceString& source, const ScannedText& english) {
+    const auto format = FormatScanner::scan(source.key).placeholders;
+    if (std::none_of(english.placeholders.begin(), english.placeholders.end(), isNamedSubstitution) ||
+        format.empty() || std::any_of(format.begin(), format.end(), isNamedSubstitution))
         return std::nullopt;
     return source.key;
 }
 
 // A language whose words do not change with the number may write the arguments of the substitutions
 // as the key passes them ("%lld alkalmazás telepítve, %lld sikertelen").
-bool keepsTheArgumentsOfTheSubstitutions(std::string_view answer, const SourceString& source) {
-    const auto format = substitutedFormat(source);
-    return format && FormatSpecifiers::signature(answer) == FormatSpecifiers::signature(*format) &&
-           !placeholderSpellingProblem(answer, *format) && !percentProblem(answer, *format);
+bool keepsTheArgumentsOfTheSubstitutions(std::string_view answer, const SourceString& source,
+                                         const ScannedText& english) {
+    const auto format = substitutedFormat(source, english);
+    if (!format)
+        return false;
+    const ScannedText formatScan = FormatScanner::scan(*format);
+    const ScannedText answerScan = FormatScanner::scan(answer, formatScan);
+    return signature(answerScan) == signature(formatScan) &&
+           !spellingProblem(answerScan, formatScan, *format) &&
+           !signsProblem(answer, answerScan, *format, formatScan);
 }
 
 Problem singleTextProblem(const std::optional<std::string>& text, const SourceString& string,
-                          bool placeholders) {
+                          const ScannedText& english) {
     const std::string_view source = string.text;
     if (!text || showsNothing(*text))
         return "the translation is empty";
     if (auto problem = variablesProblem(*text, source))
         return problem;
+    const ScannedText answer = FormatScanner::scan(*text, english);
     // A source without placeholders has no argument to show: a placeholder added to its translation
-    // would be shown as written ("%@"), or read an argument the app never passes. Its percent signs are
-    // the language's, however they join numbers and words ("50%-os", "5%ige").
-    if (FormatSpecifiers::parse(source).empty()) {
-        if (!FormatSpecifiers::parseOutsideFormat(*text).empty())
+    // would be shown as written ("%@"), or read an argument the app never passes.
+    if (english.placeholders.empty()) {
+        if (!answer.placeholders.empty())
             return keepPlaceholdersProblem(source);
-        return placeholders ? percentProblem(*text, source) : Problem();
+        return needsPlaceholderChecks(english) ? signsProblem(*text, answer, source, english) : Problem();
     }
-    if (keepsTheArgumentsOfTheSubstitutions(*text, string))
+    if (keepsTheArgumentsOfTheSubstitutions(*text, string, english))
         return std::nullopt;
-    if (FormatSpecifiers::signature(*text) != FormatSpecifiers::signature(source))
+    if (signature(answer) != signature(english))
         return keepPlaceholdersProblem(source);
-    if (auto problem = placeholderSpellingProblem(*text, source))
+    if (auto problem = spellingProblem(answer, english, source))
         return problem;
-    return percentProblem(*text, source);
+    return signsProblem(*text, answer, source, english);
 }
 
 bool isNameWithNumber(std::string_view source) {
@@ -226,7 +293,7 @@ std::pair<std::vector<std::string>, std::size_t> splitIntegers(std::vector<std::
 }
 
 Problem pluralFormsProblem(const PluralForms& forms, const SourceString& source,
-                           std::optional<std::string_view> language, bool placeholders) {
+                           std::optional<std::string_view> language, const ScannedText& englishScan) {
     const std::string_view english = source.text;
     if (!FormatSpecifiers::countValueType(english))
         return "the source has no whole-number placeholder, so it has no plural forms: answer one plain text";
@@ -242,26 +309,27 @@ Problem pluralFormsProblem(const PluralForms& forms, const SourceString& source,
         for (const auto& [category, form] : forms)
             if (sourceVariables(form) != expected)
                 return variablesSentence(expected);
-    if (!placeholders)
+    if (!needsPlaceholderChecks(englishScan))
         return std::nullopt;
-    const auto [sourceOthers, sourceIntegers] = splitIntegers(FormatSpecifiers::signature(english));
+    const auto [sourceOthers, sourceIntegers] = splitIntegers(signature(englishScan));
     const auto keepSentence = [&](const std::string& category) {
         return "the \"" + category + "\" form must keep the placeholders " + placeholderList(english);
     };
     for (const auto& [category, form] : forms) {
         // A form may leave the count out where its category is one number ("one file"), but may not add
         // or change any placeholder.
-        const auto [formOthers, formIntegers] = splitIntegers(FormatSpecifiers::signature(form));
+        const ScannedText formScan = FormatScanner::scan(form, englishScan);
+        const auto [formOthers, formIntegers] = splitIntegers(signature(formScan));
         if (formOthers != sourceOthers || formIntegers > sourceIntegers)
             return keepSentence(category);
         if (formIntegers < sourceIntegers)
             if (auto problem = leftOutCountProblem(category, language, english))
                 return problem;
-        if (!readsSourceArguments(form, english))
+        if (!readsSourceArguments(formScan, englishScan))
             return keepSentence(category);
-        if (!spellsSourceArguments(form, english))
+        if (!spellsSourceArguments(formScan, englishScan))
             return placeholderSpellingSentence(english);
-        if (auto problem = percentProblem(form, english))
+        if (auto problem = signsProblem(form, formScan, english, englishScan))
             return problem;
     }
     return std::nullopt;
@@ -290,17 +358,17 @@ std::optional<std::string> problem(const std::optional<std::string>& text,
                                    const std::optional<PluralForms>& plural, const SourceString& source,
                                    std::optional<std::string_view> language) {
     const std::string_view english = source.text;
-    const bool placeholders = needsPlaceholderChecks(english);
     const auto texts = answerTexts(text, plural);
     if (auto found = markersProblem(texts, english))
         return found;
     if (auto found = arrowProblem(texts, english))
         return found;
-    if (auto found = backslashProblem(texts, english))
+    const ScannedText englishScan = FormatScanner::scan(english);
+    if (auto found = backslashProblem(texts, englishScan))
         return found;
     if (!plural || plural->empty())
-        return singleTextProblem(text, source, placeholders);
-    return pluralFormsProblem(*plural, source, language, placeholders);
+        return singleTextProblem(text, source, englishScan);
+    return pluralFormsProblem(*plural, source, language, englishScan);
 }
 
 std::optional<std::string> variablesProblem(std::string_view answer, std::string_view source) {
@@ -311,22 +379,13 @@ std::optional<std::string> variablesProblem(std::string_view answer, std::string
 }
 
 std::optional<std::string> placeholderSpellingProblem(std::string_view answer, std::string_view source) {
-    if (placeholderTypes(answer) == placeholderTypes(source) &&
-        argumentTypes(answer) == argumentTypes(source))
-        return std::nullopt;
-    return placeholderSpellingSentence(source);
+    const ScannedText english = FormatScanner::scan(source);
+    return spellingProblem(FormatScanner::scan(answer, english), english, source);
 }
 
 std::optional<std::string> percentProblem(std::string_view answer, std::string_view source) {
-    // Where the source has no placeholder, "5%ige" holds a lone percent sign, not "%i".
-    const PlaceholderParser placeholders = FormatSpecifiers::parse(source).empty()
-                                               ? FormatSpecifiers::parseOutsideFormat
-                                               : FormatSpecifiers::parse;
-    const bool keepsDoubledSigns = pieceCount(answer, "%%") == pieceCount(source, "%%") ||
-                                   shownPercentSigns(answer) == shownPercentSigns(source);
-    if (keepsDoubledSigns && lonePercentCount(answer, placeholders) <= lonePercentCount(source))
-        return std::nullopt;
-    return "a literal percent sign must stay written as %% like in the source";
+    const ScannedText english = FormatScanner::scan(source);
+    return signsProblem(answer, FormatScanner::scan(answer, english), source, english);
 }
 
 } // namespace orvel::Validation

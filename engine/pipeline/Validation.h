@@ -37,7 +37,9 @@ std::optional<std::string> problem(const std::optional<std::string>& text,
 std::optional<std::string> variablesProblem(std::string_view answer, std::string_view source);
 
 // The answer must spell the source's placeholders alike and give each argument number the type the
-// source gives it: "%d %@" for "%@ %d" would read a number as an object.
+// source gives it, with the flags and precision that change its digits: "%d %@" for "%@ %d" would read
+// a number as an object, "%d:%d" for "%02d:%02d" shows "5:3". A width may differ; an order may change
+// only with positions on every placeholder.
 std::optional<std::string> placeholderSpellingProblem(std::string_view answer, std::string_view source);
 
 // The first way the answer breaks what was decided for the whole app and language, checked in this

@@ -6,13 +6,15 @@
 #include <string_view>
 #include <vector>
 
+#include "core/FormatScanner.h"
+
 namespace orvel::Validation {
 
-// The problem of texts that start more escapes than the source of some kind: a backslash before a
-// letter ("\n", "\u00e9"), before a quote ("\"OK\""), or doubled ("\\n", "\\\\server"). A backslash that
-// stands as a character of its own (beside its name, "(\)", "„\“", "'\'", before a space or at the end)
-// is text, and a source's own path ("C:\Users") allows as many escapes of each kind as it has.
+// The problem of texts holding an escape that the source's escapes do not account for: "\n", "\/",
+// "\*", "\"OK\"" or "\\n" where the source writes none alike. A backslash that stands for itself is text
+// ("(\)", „\“, '\', before a space or at the end), and a source's path lets the answer translate its
+// folder names ("%@\Übersicht" for "%@\Overview"), one for one.
 std::optional<std::string> backslashProblem(const std::vector<std::string_view>& texts,
-                                            std::string_view source);
+                                            const ScannedText& source);
 
 } // namespace orvel::Validation

@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "core/FormatScanner.h"
 #include "core/FormatSpecifiers.h"
 
 using namespace orvel;
@@ -101,28 +102,36 @@ TEST(FormatSpecifiers, EqualityIncludesTheRange) {
     EXPECT_FALSE(FormatSpecifier{}.isWholeNumber());
 }
 
-TEST(FormatSpecifiers, OutsideAFormatStringPercentSignsOfRunningTextAreNoPlaceholders) {
+TEST(FormatScanner, PercentSignsOfRunningTextAreNoPlaceholders) {
     const std::vector<std::pair<std::string, std::vector<std::string>>> cases{
         {"50%-os kedvezm\u00E9ny", {}},
         {"Eine 5%ige L\u00F6sung", {}},
         {"100\u00A0%-igt s\u00E4ker", {}},
         {"%50lik indirim", {}},
+        {"Laadi 80%-le", {}},
         // What apps write as placeholders, where no number precedes them, or in any case.
         {"%@ und %d", {"%@", "%d"}},
         {"\u30D5\u30A1\u30A4\u30EB%d\u500B", {"%d"}},
         {"%s\u0444\u0430\u0439\u043B", {"%s"}},
         {"5 %@ und 7%1$d, 9 %#@files@", {"%@", "%1$d", "%#@files@"}},
         {"%-8s", {"%-8s"}},
+        {"%-d Tage", {"%-d"}},
+        {"%-e %b", {"%-e"}},
+        // A conversion glued to a word without a number is a placeholder the app would fill or show.
+        {"Supprimer %sfichiers", {"%s"}},
+        {"Noch %dStunden", {"%d"}},
+        {"Quedan %lldarchivos", {"%lld"}},
+        {"K\u00FCld\u00E9s %dnak", {"%d"}},
         // A conversion that ends its word is a placeholder after a number too.
-        {"Économisez 5%s", {"%s"}},
+        {"\u00C9conomisez 5%s", {"%s"}},
         {"Bis zu 5%d Rabatt", {"%d"}},
-        {"50%lld más pequeño", {"%lld"}},
-        {"Скидка 5 %i", {"%i"}},
+        {"50%lld m\u00E1s peque\u00F1o", {"%lld"}},
+        {"\u0421\u043A\u0438\u0434\u043A\u0430 5 %i", {"%i"}},
     };
     for (const auto& [text, expected] : cases) {
         std::vector<std::string> found;
-        for (const auto& specifier : FormatSpecifiers::parseOutsideFormat(text))
-            found.push_back(specifier.raw);
+        for (const auto& placeholder : FormatScanner::scan(text).placeholders)
+            found.push_back(placeholder.specifier.raw);
         EXPECT_EQ(found, expected) << text;
     }
 }

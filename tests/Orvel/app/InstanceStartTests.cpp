@@ -119,6 +119,8 @@ TEST(InstanceStartTest, OneOrvelRunsPerHome) {
         {"an Orvel whose socket a mute program holds", Holder::muted, true, Outcome::waits, true},
         {"an Orvel in another session, opened anyway", Holder::session, true, Outcome::waits, true},
         {"no runtime folder, a state folder of another user", Holder::unguarded, false, Outcome::first},
+        {"a state folder of another user, the socket in the runtime folder", Holder::unguarded, true,
+         Outcome::handedOver},
     };
     const QString link = QStringLiteral("orvel://translate?app=com.example.Notes");
     for (const Case& c : cases) {
@@ -214,7 +216,10 @@ TEST(InstanceStartTest, OneOrvelRunsPerHome) {
                                .arg(c.holder == Holder::elsewhere ? QStringLiteral("elsewhere") : host)));
         }
         EXPECT_TRUE(!c.opensAnyway || !later.said(QStringLiteral("unreachable"), 0));
-        EXPECT_EQ(later.said(QStringLiteral("not guarded"), 0), c.holder == Holder::unguarded);
+        // Only with neither the lock nor the socket: either alone keeps a second Orvel away.
+        const bool unguarded = c.holder == Holder::unguarded && !c.runtimeFolder;
+        EXPECT_EQ(running.said(QStringLiteral("not guarded"), 0), unguarded);
+        EXPECT_EQ(later.said(QStringLiteral("not guarded"), 0), unguarded);
     }
 }
 

@@ -70,6 +70,12 @@ TEST(AtspiGtk4Tests, AWindowOfAToolkitWithoutShowingStatesReadsWhatItShows) {
         {"GtkStackSwitcher", false},
         {"GtkLabel", false},
         {"OrvelSidePanel", false},
+        {"Gjs_SidePanel", false},
+        {"__main__+NotesPanel", false},
+        // The labels of a pane of a few lines, read only where they show.
+        {"Scrolled label 0", true},
+        {"Scrolled label 12", false},
+        {"Bound panel label", true},
         // Tabs the toolkit names "Tab" show their own labels.
         {"General", true},
         {"Advanced", true},

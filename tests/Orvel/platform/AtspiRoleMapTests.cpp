@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Orvel/platform/AtspiRoleMap.h"
+#include "Orvel/platform/AtspiRoleMemo.h"
 
 namespace orvel {
 namespace {
@@ -39,8 +40,11 @@ TEST(AtspiRoleMapTests, RolesBecomeTheReadersRolesInTheirContext) {
         {"label", "panel", false, {"AXStaticText"}},
         {"heading", "panel", false, {"AXHeading"}},
         {"scroll pane", "frame", false, {"AXScrollArea"}},
-        {"slider", "panel", false, {"AXSlider", std::nullopt, false, true}},
-        {"progress bar", "panel", false, {"AXProgressIndicator", std::nullopt, false, true}},
+        {"spin button", "panel", false, {"AXIncrementor", std::nullopt, false, true}},
+        {"slider", "panel", false, {"AXSlider"}},
+        {"dial", "panel", false, {"AXDial"}},
+        {"level bar", "panel", false, {"AXLevelIndicator"}},
+        {"progress bar", "panel", false, {"AXProgressIndicator"}},
         {"scroll bar", "scroll pane", false, {"AXScrollBar"}},
         {"filler", "scroll bar", false, {"AXGroup"}},
         {"split pane", "frame", false, {"AXSplitGroup"}},
@@ -68,6 +72,18 @@ TEST(AtspiRoleMapTests, RolesBecomeTheReadersRolesInTheirContext) {
         SCOPED_TRACE(c.role + " in " + c.parent);
         EXPECT_EQ(AtspiRoleMap::axRole(c.role, c.parent, c.singleLine), c.expected);
     }
+}
+
+// The reads of one capture ask an element for its role once: what one learned serves the next for a few
+// seconds, for that element of that app only.
+TEST(AtspiRoleMemoTests, ARoleLearnedMomentsAgoIsNotAskedAgain) {
+    using namespace std::chrono_literals;
+    const auto learned = AtspiRoleMemo::Clock::now();
+    AtspiRoleMemo memo;
+    memo.note(":1.42", "/a11y/7", "label", learned);
+    EXPECT_EQ(memo.recall(":1.42", "/a11y/7", learned + 300ms), "label");
+    EXPECT_EQ(memo.recall(":1.42", "/a11y/7", learned + 6s), std::nullopt);
+    EXPECT_EQ(memo.recall(":1.43", "/a11y/7", learned + 300ms), std::nullopt);
 }
 
 } // namespace

@@ -117,14 +117,32 @@ TEST(AtspiTableRowsTests, TheRowsAViewportCrossesAreFoundWhereverTheAppPlacesThe
     }
 }
 
-// A showing element without an area of its own is not placed: it holds its children, which may be.
-TEST(AtspiPlacementTests, AnElementWithoutAreaIsNotPlaced) {
-    const AtspiRect window{.x = 0, .y = 0, .width = 800, .height = 600};
-    for (const AtspiRect& extents :
-         {AtspiRect{-1, -1, -1, -1}, AtspiRect{-900, -700, 0, 0}, AtspiRect{INT_MIN, INT_MIN, 100, 20}})
-        EXPECT_TRUE(
-            AtspiPlacement::isOnScreen({.showing = true, .visible = true, .extents = extents}, window, false))
-            << extents.x << ", " << extents.width;
+// An element is on screen only where the toolkit shows it and its area meets what its window and the
+// panes around it let show; one placed nowhere holds at most what is.
+TEST(AtspiPlacementTests, AnElementIsOnScreenOnlyWhereItsAreaMeetsTheVisibleArea) {
+    using AtspiPlacement::Presence;
+    struct Case {
+        std::string name;
+        AtspiPlacement::Look look;
+        Presence presence;
+    };
+    // A pane of 150 points high inside its window.
+    const AtspiRect pane{.x = 0, .y = 0, .width = 160, .height = 150};
+    const std::vector<Case> cases{
+        {"partly inside the pane", {true, true, AtspiRect{0, 140, 160, 19}}, Presence::onScreen},
+        {"scrolled below the pane", {true, true, AtspiRect{0, 400, 160, 19}}, Presence::hidden},
+        {"just below the pane's edge", {true, true, AtspiRect{0, 150, 160, 19}}, Presence::hidden},
+        {"at the lowest point, as GTK 3 places a row outside its view",
+         {true, true, AtspiRect{INT_MIN, INT_MIN, 100, 20}},
+         Presence::unplaced},
+        {"of no size", {true, true, AtspiRect{-1, -1, -1, -1}}, Presence::unplaced},
+        {"visible at the lowest point, as a scrolled GTK 3 viewport",
+         {false, true, AtspiRect{INT_MIN, INT_MIN, 160, 150}},
+         Presence::unplaced},
+        {"without extents", {true, true, std::nullopt}, Presence::unplaced},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AtspiPlacement::presence(c.look, pane, false), c.presence) << c.name;
 }
 
 } // namespace

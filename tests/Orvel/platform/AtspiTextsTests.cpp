@@ -63,6 +63,8 @@ TEST(AtspiTextsTests, OnlyTheToolkitsClassNamesAreTakenForTypeNames) {
         std::string name;
         bool typeName;
         bool appTypeForm = false;
+        // As a language binding spells the app's own types.
+        bool bindingType = false;
     };
     const std::vector<Case> cases{
         {"GtkMenuButton", true},
@@ -85,8 +87,17 @@ TEST(AtspiTextsTests, OnlyTheToolkitsClassNamesAreTakenForTypeNames) {
         {"DarkMode", false, true},
         {"NamesWindow", false, true},
         {"Gtkfoo", false},
+        {"Gjs_MainWindow", false, false, true},
+        {"Gjs_SidebarRow", false, false, true},
+        {"__main__+NotesWindow", false, false, true},
+        {"app+views+Sidebar", false, false, true},
+        {"Ctrl+S", false},
+        {"Shift+Tab", false},
+        {"Gjs_", false},
+        {"C++", false},
     };
     for (const Case& c : cases) {
+        EXPECT_EQ(AtspiTexts::isBindingTypeName(c.name), c.bindingType) << c.name;
         EXPECT_EQ(AtspiTexts::isToolkitTypeName(c.name), c.typeName) << c.name;
         EXPECT_EQ(AtspiTexts::hasTypeNameForm(c.name), c.typeName || c.appTypeForm) << c.name;
     }

@@ -135,6 +135,10 @@ TEST_F(AtspiTreeTests, AWindowReadHoldsWhatTheScreenShowsAndNothingElse) {
         {"Framed label", true},
         {"Row 0", true},
         {"Partly shown label", true},
+        {"Scroll area label 0", true},
+        // What a spin box shows for its value, not the value.
+        {"Automatic", true},
+        {"0", false},
         // The second page of the tabs.
         {"Hidden page label", false},
         // The tab bar's scroll buttons, hidden while every tab fits.
@@ -153,6 +157,8 @@ TEST_F(AtspiTreeTests, AWindowReadHoldsWhatTheScreenShowsAndNothingElse) {
         {"Outside label", false},
         // A label wholly above the window, within its width.
         {"Above label", false},
+        // The labels scrolled out of their pane, inside the window.
+        {"Scroll area label 10", false},
     };
     for (const auto& [title, tree] : windows)
         for (const Case& c : cases) {
@@ -195,10 +201,9 @@ TEST_F(AtspiTreeTests, ElementsHaveTheRolesAndTextsAPersonSees) {
         EXPECT_EQ(element->help, c.help);
         EXPECT_EQ(element->placeholder, c.placeholder);
     }
-    // A scroll bar's position is not read as a text, a progress bar's fill is.
+    // Neither a scroll bar's position nor a progress bar's fill is read as a text.
     EXPECT_FALSE(find(tree, [](const AXNode& n) { return n.role == "AXScrollBar" && n.value; }));
-    EXPECT_TRUE(
-        find(tree, [](const AXNode& n) { return n.role == "AXProgressIndicator" && n.value == "40"; }));
+    EXPECT_FALSE(find(tree, [](const AXNode& n) { return n.role == "AXProgressIndicator" && n.value; }));
     // The frames drawn inside the window are groups; the window is the only window.
     EXPECT_EQ(count(tree, [](const AXNode& n) { return n.role == "AXWindow"; }), 1);
     const AXNode* framed = find(tree, [](const AXNode& n) {

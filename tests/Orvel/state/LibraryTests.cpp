@@ -486,8 +486,13 @@ TEST_F(LibraryTest, WorkspacesFollowTheirAppsAcrossRescans) {
         const int captures = engine.captures;
         workspace.capture();
         ASSERT_TRUE(testing::processUntil([&] { return engine.captures > captures; }));
+        // The views learn of a replaced workspace, and only of one.
+        std::vector<std::string> replaced;
+        QObject::connect(library.get(), &Library::workspaceReplaced,
+                         [&replaced](const std::string& app) { replaced.push_back(app); });
         Workspace& opened = library->open(after);
         EXPECT_EQ(&opened == &workspace, c.expectReload);
+        EXPECT_EQ(replaced, c.expectReload ? std::vector<std::string>{} : std::vector{identifier});
         engine.releaseHeld();
         settle();
         EXPECT_TRUE(opened.isLive());

@@ -57,7 +57,7 @@ TEST_F(WorkspaceRunTest, CaptureMergesWhatItSawOrShowsWhyNot) {
         {"no accessibility access", false, true, nullptr, Workspace::Problem::accessibility(), false, stored},
         {"the app not running", true, false, nullptr, Workspace::Problem::notRunning(), false, stored},
         {"the capture fails", true, true, std::make_exception_ptr(noAnswer),
-         Workspace::Problem::failed(noAnswer.what()), true, stored},
+         Workspace::Problem::captureFailed(noAnswer.what()), true, stored},
         {"the capture succeeds", true, true, nullptr, std::nullopt, true, merged},
         {"the capture ends before the stored map is read", true, true, nullptr, std::nullopt, true, merged, {},
          true},
@@ -65,7 +65,7 @@ TEST_F(WorkspaceRunTest, CaptureMergesWhatItSawOrShowsWhyNot) {
          true,
          true,
          nullptr,
-         Workspace::Problem::failed(
+         Workspace::Problem::capturedInPart(
              "These screens were read only in part, because the app answered too slowly "
              "or showed more than one read takes in: Settings, Menu bar. Capture again to read them "
              "whole. What was read is kept."),
@@ -76,9 +76,9 @@ TEST_F(WorkspaceRunTest, CaptureMergesWhatItSawOrShowsWhyNot) {
          true,
          true,
          nullptr,
-         Workspace::Problem::failed("The app is not running, so these screens could not be read whole: "
-                                    "Settings. Open the app and capture again to read them. What was read "
-                                    "is kept."),
+         Workspace::Problem::capturedInPart("The app is not running, so these screens could not be read "
+                                            "whole: Settings. Open the app and capture again to read them. "
+                                            "What was read is kept."),
          true,
          mergedInPart,
          {{"Settings", Shortfall::appQuit}}},
@@ -86,7 +86,7 @@ TEST_F(WorkspaceRunTest, CaptureMergesWhatItSawOrShowsWhyNot) {
          true,
          true,
          nullptr,
-         Workspace::Problem::failed(
+         Workspace::Problem::capturedInPart(
              "The app restarted during the capture, so these screens could not be read whole: Settings, "
              "About. Capture again to read them. The app's accessibility connection went away, so these "
              "screens could not be read whole: Menu bar. Quit the app, open it again, then capture again "

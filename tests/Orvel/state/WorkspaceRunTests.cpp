@@ -161,8 +161,11 @@ TEST_F(WorkspaceRunTest, BatchesLandAndArePublishedWhileTheRunGoesOn) {
     EXPECT_TRUE(workspace->translating());
     EXPECT_EQ(workspace->project()->translations.size(), 2u);
     EXPECT_EQ(workspace->project()->translations.at(id("a")).text, "de:Text a");
-    EXPECT_EQ(TranslationProject::load(app, "de").translations.size(), 2u);
-    EXPECT_TRUE(std::filesystem::exists(app.dataFolder() / "de.lproj"));
+    // The file and the overlay are written on a worker, which a loaded machine may run late.
+    EXPECT_TRUE(processUntil([&] {
+        return TranslationProject::load(app, "de").translations.size() == 2u &&
+               std::filesystem::exists(app.dataFolder() / "de.lproj");
+    }));
     EXPECT_EQ(workspace->project()->terms, engine.model->chosenTerms);
     EXPECT_FALSE(workspace->project()->sourceText);
 

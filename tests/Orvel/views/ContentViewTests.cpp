@@ -4,7 +4,9 @@
 #include "Orvel/views/WorkspacePlaceholder.h"
 #include "tests/Orvel/views/ContentViewFixture.h"
 
+#include <QEnterEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -164,6 +166,68 @@ TEST_F(ContentViewTest, ClicksAndOutsideChangesMoveTheComputedSelection) {
             EXPECT_EQ(detail, detailBefore.data());
         }
     }
+}
+
+// The list shows a copy of the app from another folder while the first copy's workspace translates or
+// captures: choosing the app keeps that work and asks; only the person's answer lets the listed copy in.
+TEST_F(ContentViewTest, ChoosingAnAppNeverEndsItsWorkUnasked) {
+    engine.scriptedStrings = threeStrings();
+    preferences.setEndpoint("http://127.0.0.1:9/v1");
+    preferences.setBatchSize(1);
+    const std::map<std::string, std::string> catalog{{"a", "Open"}, {"b", "Close"}, {"c", "Save"}};
+    for (const auto& [capture, personOpens] :
+         std::vector<std::pair<bool, bool>>{{false, false}, {false, true}, {true, false}}) {
+        const std::string folder = "Alpha" + std::to_string(capture) + std::to_string(personOpens);
+        SCOPED_TRACE(folder);
+        const TranslatableApp first = bundle("com.alpha", "1", folder, catalog);
+        const TranslatableApp other = bundle("com.alpha", "1", "Elsewhere/" + folder, catalog);
+        writeStaleProject(first);
+        defaults.set("language.com.alpha", std::string("de"));
+        scan({first, named("com.beta", "Beta", "Beta")});
+        show();
+        Workspace& workspace = library->workspace(first);
+        settle();
+        platform.running = {first.bundleURL};
+        engine.install({other, library->apps()[1]});
+        rescan();
+        engine.holdCaptures();
+        engine.model->holdAfter(1);
+        capture ? workspace.capture() : workspace.translate(false);
+        click({"com.beta", std::nullopt});
+        click({"com.alpha", std::nullopt});
+        auto* question = view->findChild<QMessageBox*>("openCopyQuestion");
+        ASSERT_NE(question, nullptr);
+        EXPECT_TRUE(capture ? workspace.capturing() : workspace.translating());
+        for (QAbstractButton* button : question->buttons())
+            if ((button->text() == "Open This Copy") == personOpens)
+                button->click();
+        testing::processPendingEvents();
+        EXPECT_EQ(&library->workspace(other) == &workspace, !personOpens);
+        engine.model->release();
+        engine.releaseHeld();
+        close();
+    }
+}
+
+// While the pointer is over the list no row moves as apps join or leave above it; the list takes the
+// library's order once the pointer leaves.
+TEST_F(ContentViewTest, RowsStayUnderThePointerWhileAppsJoinOrLeave) {
+    const TranslatableApp a = named("com.a", "A", "A"), c = named("com.c", "C", "C");
+    scan({a, c});
+    show();
+    const auto aimedAt = [&] { return list().visualRect(model().indexOf({"com.c", std::nullopt})); };
+    const QRect rect = aimedAt();
+    QEnterEvent enter(rect.center(), rect.center(), list().viewport()->mapToGlobal(rect.center()));
+    QCoreApplication::sendEvent(list().viewport(), &enter);
+    for (const std::vector<TranslatableApp>& apps :
+         {std::vector{a, named("com.b", "B", "B"), c}, std::vector{c}}) {
+        engine.install(apps);
+        rescan();
+        EXPECT_EQ(aimedAt(), rect) << apps.size();
+    }
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(list().viewport(), &leave);
+    EXPECT_EQ(model().rowCount(), 1);
 }
 
 TEST_F(ContentViewTest, AChoiceOutsideTheListShowsNothingAndOpensNoWorkspace) {

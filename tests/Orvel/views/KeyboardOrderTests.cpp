@@ -38,6 +38,8 @@ struct Press {
     std::optional<std::vector<int>> selected = std::nullopt;
     // What happens instead of a key, when given: something the program does meanwhile.
     std::function<void()> instead = nullptr;
+    // The keys of the table's first rows after the press, one letter each; not checked when absent.
+    std::optional<std::string> listed = std::nullopt;
 };
 
 constexpr Qt::KeyboardModifiers kNone = Qt::NoModifier;
@@ -46,17 +48,17 @@ constexpr Qt::KeyboardModifiers kControl = Qt::ControlModifier;
 
 class KeyboardOrderTest : public testing::LibraryTest {
   protected:
-    // Notes with six strings, listed in the order of their keys, and a German project that holds
-    // `translations` (by key), in the window at its first size, its problems found.
-    void open(const std::map<std::string, StringTranslation>& translations = {}) {
+    // Notes with six strings, listed in the order of their keys, then `more` untranslated items, and a
+    // German project that holds `translations` (by key), in the window at its first size, its problems
+    // found.
+    void open(const std::map<std::string, StringTranslation>& translations = {}, int more = 0) {
         preferences.setAutoUpdate(false);
-        notes = bundle("com.example.Notes", "1", "Notes",
-                       {{"a", "Add"},
-                        {"b", "Browse"},
-                        {"c", "Copy"},
-                        {"d", "Delete the file"},
-                        {"e", "Export the list"},
-                        {"f", "Find"}});
+        std::map<std::string, std::string> strings{
+            {"a", "Add"}, {"b", "Browse"}, {"c", "Copy"}, {"d", "Delete the file"}, {"e", "Export the list"},
+            {"f", "Find"}};
+        for (int item = 0; item < more; ++item)
+            strings.emplace(itemKey(item), "Item " + std::to_string(item));
+        notes = bundle("com.example.Notes", "1", "Notes", strings);
         std::map<std::string, StringTranslation> project;
         for (const auto& [key, translation] : translations)
             project.emplace(SourceString::id("Main", key), translation);
@@ -84,6 +86,7 @@ class KeyboardOrderTest : public testing::LibraryTest {
     }
 
     Workspace& chosen() { return library->workspace(library->apps().front()); }
+    static std::string itemKey(int item) { return "x" + std::to_string(1000 + item); }
     StringsTable* table() { return window->findChild<StringsTable*>("stringsTable"); }
     static std::string focusName() {
         const QWidget* focus = QApplication::focusWidget();
@@ -97,9 +100,20 @@ class KeyboardOrderTest : public testing::LibraryTest {
         std::sort(rows.begin(), rows.end());
         return rows;
     }
+    // The keys of the table's first `count` rows.
+    std::string listedKeys(std::size_t count) {
+        std::string keys;
+        for (int row = 0; row < std::min(table()->rows()->rowCount(), static_cast<int>(count)); ++row)
+            keys += table()->rows()->sourceAt(row).key;
+        return keys;
+    }
     // Gives the widget named `name` the focus, as the program or a click would.
     std::function<void()> focusOn(const char* name, Qt::FocusReason reason = Qt::OtherFocusReason) {
-        return [this, name, reason] { window->findChild<QWidget*>(name)->setFocus(reason); };
+        return [this, name, reason] {
+            QWidget* widget = window->findChild<QWidget*>(name);
+            ASSERT_NE(widget, nullptr) << name;
+            widget->setFocus(reason);
+        };
     }
     std::function<void()> translating(bool on) {
         return [this, on] { chosen().setTranslating(on); };
@@ -129,14 +143,22 @@ class KeyboardOrderTest : public testing::LibraryTest {
         };
     }
     std::string translationOfRow(int row) {
-        const StringTranslation* stored = chosen().translation(table()->rows()->idAt(row));
+        return row < table()->rows()->rowCount() ? textOf(table()->rows()->idAt(row)) : "<no row>";
+    }
+    // The translation of the string with `id`; empty for none.
+    std::string textOf(const std::string& id) {
+        const StringTranslation* stored = chosen().translation(id);
         return stored && stored->text ? *stored->text : std::string();
     }
 
     void walk(const std::vector<Press>& presses) {
         for (const Press& press : presses) {
             SCOPED_TRACE(press.what);
-            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            // A row that failed leaves the next ones to run, and to report what they find.
+            if (!press.instead && !QApplication::focusWidget()) {
+                ADD_FAILURE() << "no focus for the key";
+                continue;
+            }
             // Each key goes where the focus is at that moment, as a keyboard's would.
             if (press.instead) {
                 press.instead();
@@ -152,6 +174,9 @@ class KeyboardOrderTest : public testing::LibraryTest {
             EXPECT_EQ(focusName(), press.focus);
             if (press.selected) {
                 EXPECT_EQ(selectedRows(), *press.selected);
+            }
+            if (press.listed) {
+                EXPECT_EQ(listedKeys(press.listed->size()), *press.listed);
             }
         }
     }
@@ -301,7 +326,10 @@ TEST_F(KeyboardOrderTest, AKeyTypedInTheTableNeverThrowsATranslationAway) {
     for (const Key& key : keys) {
         SCOPED_TRACE(key.what);
         QWidget* focus = QApplication::focusWidget();
-        ASSERT_NE(focus, nullptr);
+        if (!key.instead && !focus) {
+            ADD_FAILURE() << "no focus for the key";
+            continue;
+        }
         if (key.instead) {
             key.instead();
             settle();
@@ -318,7 +346,9 @@ TEST_F(KeyboardOrderTest, AKeyTypedInTheTableNeverThrowsATranslationAway) {
             QTest::keyClick(focus, key.key, key.modifiers);
         }
         EXPECT_EQ(focusName(), key.focus);
-        const StringTranslation* stored = chosen().translation(table()->rows()->idAt(key.row));
+        const StringTranslation* stored = key.row < table()->rows()->rowCount()
+                                              ? chosen().translation(table()->rows()->idAt(key.row))
+                                              : nullptr;
         EXPECT_EQ(translationOfRow(key.row), key.text);
         if (stored && *key.text) {
             EXPECT_EQ(stored->origin, key.origin);
@@ -386,15 +416,45 @@ TEST_F(KeyboardOrderTest, DownGoesOnFromTheEditedString) {
         {"a comparison adds Add and Copy: Find stays chosen", Qt::Key_unknown, kNone, nullptr, "stringsTable",
          std::vector<int>{4}, compared({"a", "b", "c", "d", "f"})},
         {"Up goes on from Find", Qt::Key_Up, kNone, nullptr, "stringsTable", std::vector<int>{3}},
-        {"one takes Copy and Delete out: Find, in their place, is chosen", Qt::Key_unknown, kNone, nullptr,
-         "stringsTable", std::vector<int>{2}, compared({"a", "b", "f"})},
+        {"down to Find, the last", Qt::Key_Down, kNone, nullptr, "stringsTable", std::vector<int>{4}},
+        {"one takes Find out: Delete, above it, is chosen", Qt::Key_unknown, kNone, nullptr, "stringsTable",
+         std::vector<int>{3}, compared({"a", "b", "c", "d"})},
+        {"one takes Copy and Delete out, Find back in: Find, in their place, is chosen", Qt::Key_unknown,
+         kNone, nullptr, "stringsTable", std::vector<int>{2}, compared({"a", "b", "f"})},
         {"a key types into Find", Qt::Key_unknown, kNone, "Q", "translationEditor"},
     };
     table()->setFocus(Qt::OtherFocusReason);
     walk(presses);
-    EXPECT_EQ(chosen().translation(SourceString::id("Main", "e"))->text, "Exportieren");
-    EXPECT_EQ(chosen().translation(SourceString::id("Main", "d"))->text, "L");
-    EXPECT_EQ(chosen().translation(SourceString::id("Main", "f"))->text, "Q");
+    EXPECT_EQ(textOf(SourceString::id("Main", "e")), "Exportieren");
+    EXPECT_EQ(textOf(SourceString::id("Main", "d")), "L");
+    EXPECT_EQ(textOf(SourceString::id("Main", "f")), "Q");
+}
+
+// A batch takes out exactly its own rows, run by run, around the one chosen; one of more runs than are
+// cheap to take leaves an open editor open.
+TEST_F(KeyboardOrderTest, ABatchTakesOutItsOwnRowsAroundTheChoiceAndTheEditor) {
+    constexpr int items = 140;
+    open({}, items);
+    std::map<std::string, std::string> everyOtherItem;
+    for (int item = 0; item < items; item += 2)
+        everyOtherItem.emplace(itemKey(item), "Teil");
+    const std::vector<Press> presses{
+        {"the untranslated strings, Export chosen", Qt::Key_unknown, kNone, nullptr, "stringsTable",
+         std::vector<int>{4},
+         [this] {
+             chosen().setFilter(Workspace::Filter::untranslated);
+             chosen().setSelection({SourceString::id("Main", "e")});
+         },
+         "abcdef"},
+        {"a batch takes Add, Browse and Delete out", Qt::Key_unknown, kNone, nullptr, "stringsTable",
+         std::vector<int>{1}, landing({{"a", "Hinzufügen"}, {"b", "Blättern"}, {"d", "Löschen"}}), "cef"},
+        {"a key types into Export", Qt::Key_unknown, kNone, "X", "translationEditor", std::vector<int>{1}},
+        {"a batch of many runs leaves its editor open", Qt::Key_unknown, kNone, nullptr, "translationEditor",
+         std::vector<int>{1}, landing(everyOtherItem), "cef"},
+    };
+    table()->setFocus(Qt::OtherFocusReason);
+    walk(presses);
+    EXPECT_EQ(table()->rows()->rowCount(), 3 + items / 2);
 }
 
 // The main action of the footer and of the checklist's Translate card as a run starts and ends: the focus

@@ -39,6 +39,8 @@ TEST(StringsAlert, EachProblemHasItsTitleMessageAndButtons) {
          "<b>disk</b> full",
          {}},
         {"failed without a message", WorkspaceProblem::failed(""), "Translation failed", "", {}},
+        {"capture failed", WorkspaceProblem::captureFailed("x"), "Capture Context failed", "x", {}},
+        {"in part", WorkspaceProblem::capturedInPart("x"), "Some screens were read only in part", "x", {}},
         {"unsupported language",
          WorkspaceProblem::unsupportedLanguage("de"),
          "Apple Intelligence can't translate into German",

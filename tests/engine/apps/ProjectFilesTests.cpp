@@ -11,6 +11,8 @@
 #include "core/OrvelProtocol.h"
 #include "engine/apps/AppNotes.h"
 #include "engine/apps/OverlayWriter.h"
+#include "engine/apps/ProjectDelta.h"
+#include "engine/apps/ProjectText.h"
 #include "engine/apps/UndecodableFileCopy.h"
 #include "engine/apps/UnsafeNameError.h"
 #include "tests/engine/apps/OverlayFixture.h"
@@ -175,6 +177,36 @@ TEST(TranslationProjectText, IsWhatTheSharedEncoderWritesForTheProject) {
         EXPECT_EQ(OrvelProtocol::decode<TranslationProject>(row.project.encoded()).translations.size(),
                   row.project.translations.size())
             << row.what;
+    }
+}
+
+// A save that keeps the file's text encodes again only what each step told it changed, yet writes the
+// project's whole encoding, byte for byte, even where the count of entries stays.
+TEST_F(ProjectFilesTest, ASaveOfWhatChangedWritesTheWholeEncoding) {
+    const std::string gone = idOf("Old", "Gone");
+    const std::string open = idOf("Main", "Open");
+    ProjectDelta retiredChanged;
+    retiredChanged.retired.emplace(gone, textTranslation("Gone", "Fort"));
+    ProjectDelta recordedAnew;
+    recordedAnew.recorded = {std::map<std::string, std::string>{{open, "Open it"}}, "2.0"};
+    const struct {
+        const char* what;
+        ProjectDelta step;
+    } rows[] = {
+        {"a retired entry changed", retiredChanged},
+        {"the English recorded anew, as many texts", recordedAnew},
+    };
+    for (const auto& row : rows) {
+        TranslationProject saved = project;
+        saved.translations[open] = textTranslation("Open", "Öffnen");
+        saved.retired[gone] = textTranslation("Gone", "Weg");
+        saved.sourceText = std::map<std::string, std::string>{{open, "Open"}};
+        ProjectText kept;
+        saved.save(app, &kept);
+        kept.changed(row.step);
+        row.step.applyTo(saved);
+        saved.save(app, &kept);
+        EXPECT_EQ(readBytes(projectFile("de")), saved.encoded()) << row.what;
     }
 }
 

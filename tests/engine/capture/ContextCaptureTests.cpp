@@ -401,8 +401,9 @@ TEST(ContextCaptureTests, ARunThatReadNoWindowSaysWhy) {
                  t.m_platform.firstProcessID = firstPid + 1;
              });
          },
-         CaptureError::Kind::notRunning,
-         "The app is not running"},
+         CaptureError::Kind::copyQuit,
+         "The copy of the app being read quit while another copy runs. Capture again to read the copy that "
+         "runs."},
         {"the process is not on the accessibility bus",
          true,
          {},
@@ -463,7 +464,8 @@ TEST(ContextCaptureTests, ARunThatReadNoWindowSaysWhy) {
         ASSERT_GE(commands.size(), 2u);
         EXPECT_EQ(commands.back(), command("probe", R"(,"on":false)"));
         // An app that quit is not asked for its state.
-        if (c.kind != CaptureError::Kind::notRunning && c.kind != CaptureError::Kind::restarted) {
+        if (c.kind != CaptureError::Kind::notRunning && c.kind != CaptureError::Kind::restarted &&
+            c.kind != CaptureError::Kind::copyQuit) {
             EXPECT_EQ(commands[commands.size() - 2], command("hello"));
         }
     }
@@ -665,6 +667,14 @@ TEST(ContextCaptureTests, ScreensReadOnlyInPartAreNamed) {
         {"the app lists its windows no more",
          from("prefs", [](Scenario& s) { s.showWindows(firstPid, {}); }),
          {{"Preferences", Shortfall::noWindow}}},
+        {"the app is stopped and answers not even the list of its windows",
+         from("prefs",
+              [](Scenario& s) {
+                  s.showWindows(firstPid, {});
+                  s.screenWindows.clear();
+                  s.m_accessibility.applications[firstPid].cutRead = true;
+              }),
+         {{"Preferences", Shortfall::noAnswer}, {"More", Shortfall::noAnswer}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -159,6 +159,9 @@ TEST(NormalizerPercentSigns, DoublesSignsJoinedToWordsWhereTheSourceHasNoPlaceho
     EXPECT_EQ(Normalizer::percentSigns("%@ zu 50%", "50%% done"), "%@ zu 50%%");
     EXPECT_EQ(Normalizer::percentSigns("Économisez 5%s", "Save 5%%"), "Économisez 5%s");
     EXPECT_EQ(Normalizer::percentSigns("Скидка 50%lld", "50%% off"), "Скидка 50%lld");
+    // A source's sign is read as an answer's: "%-encoding" is running text, not a placeholder.
+    EXPECT_EQ(Normalizer::percentSigns("Ung\u00FCltige %-Kodierung", "Invalid %-encoding"),
+              "Ung\u00FCltige %-Kodierung");
 }
 
 TEST(NormalizerPercentSigns, TurnsDoubledSignsSingleWhenTheSourceIsPlainText) {
@@ -276,6 +279,19 @@ TEST_F(NormalizerTest, UndoesEscapesOnlyWhereTheSourceHoldsTheCharacter) {
         {"fr", "Name:\tIn %@\\Downloads", "Nom :\\tDans %@\\téléchargements",
          "Nom :\tDans %@\\téléchargements"},
         {"ru", "Saved to:\n%@\\Notes", "Сохранено:\\n%@\\notes", "Сохранено:\n%@\\notes"},
+        // A name of the path accounts for one backslash only: the next one is an escape.
+        {"de", "Moved to %@\\Overview\nand renamed", "Verschoben nach %@\\\u00DCbersicht\\nund umbenannt",
+         "Verschoben nach %@\\\u00DCbersicht\nund umbenannt"},
+        {"fr", "Moved to %@\\Drafts\nfor later", "D\u00E9plac\u00E9 vers %@\\\u00C9bauches\\npour plus tard",
+         "D\u00E9plac\u00E9 vers %@\\\u00C9bauches\npour plus tard"},
+        // A backslash before punctuation is an escape too, undone where the source holds the character.
+        {"de", "On/Off", "Ein\\/Aus", "Ein/Aus"},
+        {"ar", "Visit https://example.com", "\u0632\u0648\u0631\u0648\u0627 https:\\/\\/example.com",
+         "\u0632\u0648\u0631\u0648\u0627 https://example.com"},
+        {"it", "Press [Enter]", "Premi \\[Invio\\]", "Premi [Invio]"},
+        {"ru", "Size (MB)", "\u0420\u0430\u0437\u043C\u0435\u0440 \\(\u041C\u0411\\)",
+         "\u0420\u0430\u0437\u043C\u0435\u0440 (\u041C\u0411)"},
+        {"fr", "Step 1. Open", "\u00C9tape 1\\. Ouvrir", "\u00C9tape 1. Ouvrir"},
         // A "\u" escape names its character, unless the source writes that escape itself.
         {"fr", "Coffee settings", "Param\\u00e8tres du caf\\u00e9", "Param\u00E8tres du caf\u00E9"},
         {"de", "Open File", "Datei \\u00F6ffnen", "Datei \u00F6ffnen"},

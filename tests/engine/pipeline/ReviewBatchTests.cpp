@@ -154,20 +154,29 @@ TEST_F(ReviewBatch, AFixIsCleanedAndCheckedLikeATranslation) {
                                           mainString("c", "Line one\nLine two"),
                                           mainString("d", "Close"),
                                           mainString("e", "Save"),
-                                          mainString("f", "Save 5%")};
+                                          mainString("f", "Save 5%"),
+                                          mainString("g", "On/Off"),
+                                          mainString("h", "Delete files"),
+                                          mainString("i", "%02d:%02d left")};
     const Translations translations{{batch[0].id(), translation("Param\u00E8tres du caf\u00E9")},
                                     {batch[1].id(), translation("Ouvrir le fichier")},
                                     {batch[2].id(), translation("Ligne un\nLigne deux")},
                                     {batch[3].id(), translation("Fermer")},
                                     {batch[4].id(), translation("Enregistrer")},
-                                    {batch[5].id(), translation("5 % sparen")}};
+                                    {batch[5].id(), translation("5 % sparen")},
+                                    {batch[6].id(), translation("Ein/Aus")},
+                                    {batch[7].id(), translation("Dateien l\u00F6schen")},
+                                    {batch[8].id(), translation("noch %02d:%02d")}};
     answerFixes(R"J({"fixes": [
         {"id": "1", "text": "R\\u00e9glages du caf\\u00e9"},
         {"id": "2", "text": "Ouvrir\\nle fichier"},
         {"id": "3", "text": "Ligne un\\\\nLigne deux"},
         {"id": "4", "text": "\u200B"},
         {"id": "5", "text": "Enregistr\\u00e9"},
-        {"id": "6", "text": "5%s sparen"}]})J");
+        {"id": "6", "text": "5%s sparen"},
+        {"id": "7", "text": "Ein\\/Aus"},
+        {"id": "8", "text": "%sDateien l\u00F6schen"},
+        {"id": "9", "text": "noch %d:%d"}]})J");
 
     const auto reviewed = job.reviewBatch(batch, translations, {});
 
@@ -177,13 +186,15 @@ TEST_F(ReviewBatch, AFixIsCleanedAndCheckedLikeATranslation) {
     EXPECT_EQ(reviewed, expected);
     const std::string backslash =
         "write every character as itself, without a backslash that the source does not have";
-    ASSERT_EQ(notes().size(), 6u);
+    ASSERT_EQ(notes().size(), 8u);
     EXPECT_EQ(notes()[0],
               note("Open File", "Ouvrir le fichier", "Ouvrir\\nle fichier", std::nullopt, backslash));
     EXPECT_EQ(notes()[1], note("Line one\nLine two", "Ligne un\nLigne deux", "Ligne un\\\\nLigne deux",
                                std::nullopt, backslash));
     EXPECT_EQ(notes()[2].reason, "the translation is empty");
     EXPECT_EQ(notes()[3].reason, "the translation must keep exactly the placeholders (none)");
+    EXPECT_EQ(notes()[4].reason, "the translation must keep exactly the placeholders (none)");
+    EXPECT_EQ(notes()[5].reason, "write the placeholders exactly as in the source: %02d %02d");
 }
 
 TEST_F(ReviewBatch, APluralTranslationTakesOnlyPluralFixes) {

@@ -102,6 +102,15 @@ TEST(ValidationSingleText, RefusesBackslashesTheSourceHasNot) {
         // A path of the source allows as many escapes of each kind as it has, not others.
         {"C:\\Users\\Me", "C:\\\\Benutzer", false},
         {"D:\\A\\B\\C", "Ouvrir \\\"D:\\A\\\"", false},
+        // Each escape stands for itself, before punctuation too: a path's name does not cover a "\n".
+        {"On/Off", "Ein\\/Aus", false},
+        {"Visit https://example.com", "https:\\/\\/example.com \u0632\u0648\u0631\u0648\u0627", false},
+        {"Press [Enter]", "Premi \\[Invio\\]", false},
+        {"Size (MB)", "\u0420\u0430\u0437\u043C\u0435\u0440 \\(\u041C\u0411\\)", false},
+        {"1. Open", "1\\. \u00D6ffnen", false},
+        {"Moved to %@\\Overview\nand renamed", "Verschoben nach %@\\\u00DCbersicht\\nund umbenannt", false},
+        {"Moved to %@\\Accounts\nand synced", "P\u0159esunuto do %@\\\u00DA\u010Dty\\na synchronizov\u00E1no",
+         false},
         // A backslash standing as a character of its own is text.
         {"Trailing backslash", "末尾のバックスラッシュ (\\)", true},
         {"Backslash", "Rückschrägstrich (\\) oder \"\\\"", true},
@@ -170,6 +179,11 @@ TEST(ValidationSingleText, AddsNoPlaceholderWhereTheSourceHasNone) {
         {"50% done", "50%i erledigt", false},
         {"50% smaller", "50%lld más pequeño", false},
         {"50% done", "完了 50%d", false},
+        {"Delete files", "Supprimer %sfichiers", false},
+        {"Hours left", "Noch %dStunden", false},
+        {"Files left", "Quedan %lldarchivos", false},
+        {"Send", "K\u00FCld\u00E9s %dnak", false},
+        {"Delete files", "%sDateien l\u00F6schen", false},
         // A percent sign in running text is no placeholder.
         {"50% off", "50%-os kedvezm\u00E9ny", true},
         {"10% of the files", "A f\u00E1jlok 10%-a", true},
@@ -186,6 +200,14 @@ TEST(ValidationSingleText, AddsNoPlaceholderWhereTheSourceHasNone) {
         {"Half off", "%50 indirim", true},
         {"Half off", "خصم 50٪", true},
         {"Print Document", "Dokument drucken", true},
+        {"Load 80%", "Laadi 80%-le", true},
+        {"10% of the pages", "Orrien %10a", true},
+        {"Invalid %-encoding in URI", "Ung\u00FCltige %-Kodierung in URI", true},
+        {"Invalid %-encoding in URI", "Ongeldige %-codering in URI", true},
+        {"Invalid %-encoding in URI",
+         "URI \u306B\u4E0D\u6B63\u306A % "
+         "\u30A8\u30F3\u30B3\u30FC\u30C7\u30A3\u30F3\u30B0\u304C\u3042\u308A\u307E\u3059",
+         true},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.answer);
@@ -230,6 +252,18 @@ TEST(ValidationSingleText, EveryArgumentKeepsItsType) {
     EXPECT_EQ(single("%2$@ von %1$@", "%@ of %@"), std::nullopt);
     EXPECT_EQ(single("%lld von %@", "%1$@ of %2$lld"),
               "write the placeholders exactly as in the source: %1$@ %2$lld");
+}
+
+TEST(ValidationSingleText, KeepsWhatChangesTheDigitsShownAndTheOrderOfTheArguments) {
+    const std::vector<std::pair<std::string, std::string>> refused{
+        {"%02d:%02d", "%d:%d"},    {"%+d%%", "%d %%"},
+        {"%.3f s", "%.2f \u0441"}, {"%.1f GB free", "%f GB \u7A7A\u304D"},
+        {"%#x", "0x%x"},           {"%@ of %@", "%2$@ i\u00E7inde %@"},
+    };
+    for (const auto& [source, answer] : refused)
+        EXPECT_EQ(single(answer, source),
+                  "write the placeholders exactly as in the source: " + Validation::placeholderList(source))
+            << answer;
 }
 
 TEST(ValidationSingleText, KeepsLiteralPercentSigns) {
@@ -351,6 +385,14 @@ TEST(ValidationPluralForms, EveryFormSpellsThePlaceholdersAsTheSource) {
           {"few", "%1$@: %2$lld ملفات"},
           {"many", "%1$@: %2$lld ملفًا"},
           {"other", "%1$@: %2$i ملف"}},
+         false},
+        {"de",
+         "%lld files (%.1f GB)",
+         {{"one", "%lld Datei (%.1f GB)"}, {"other", "%lld Dateien (%f GB)"}},
+         false},
+        {"tr",
+         "%@ has %lld files",
+         {{"one", "%2$lld dosya %@ i\u00E7inde"}, {"other", "%2$lld dosya %@ i\u00E7inde"}},
          false},
         {"de", "%lld files", {{"one", "eine Datei"}, {"other", "%lld Dateien"}}, true},
         {"ja", "%lld files", {{"other", "%lld 個のファイル"}}, true},

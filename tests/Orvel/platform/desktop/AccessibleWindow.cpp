@@ -14,7 +14,9 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -81,6 +83,18 @@ void outsideTheWindow(QWidget* content) {
     partly->setGeometry(-40, 0, 160, 20);
 }
 
+// A pane of a few lines' height over many labels, which the toolkit calls all showing.
+QWidget* scrollArea(QWidget* parent) {
+    auto* labels = new QWidget;
+    auto* layout = new QVBoxLayout(labels);
+    for (int i = 0; i < 12; ++i)
+        layout->addWidget(new QLabel(QStringLiteral("Scroll area label %1").arg(i), labels));
+    auto* area = new QScrollArea(parent);
+    area->setWidget(labels);
+    area->setFixedHeight(80);
+    return area;
+}
+
 std::unique_ptr<QMainWindow> mainWindow() {
     auto window = std::make_unique<QMainWindow>();
     window->setWindowTitle(accessibleWindowTitle);
@@ -89,6 +103,11 @@ std::unique_ptr<QMainWindow> mainWindow() {
     file->addMenu(QStringLiteral("Recent"))->addAction(QStringLiteral("Close"));
     auto* content = new QWidget(window.get());
     auto* layout = new QVBoxLayout(content);
+    layout->addWidget(scrollArea(content));
+    // A spin box that shows a word for its value 0.
+    auto* spin = new QSpinBox(content);
+    spin->setSpecialValueText(QStringLiteral("Automatic"));
+    layout->addWidget(spin);
     layout->addWidget(new QLabel(QStringLiteral("Hello label"), content));
     auto* button = new QPushButton(QStringLiteral("Press me"), content);
     button->setToolTip(QStringLiteral("Presses the button"));

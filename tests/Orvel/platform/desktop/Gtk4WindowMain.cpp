@@ -2,21 +2,35 @@
 // a button with a tooltip, a stack whose second page is hidden, a label set invisible, an unnamed menu
 // button and icon button, a button labelled "GtkButton", an icon button labelled "YouTube", a switch
 // labelled "DarkMode", a label in a frame titled "StartSeite", two tabs, an empty label, a frame of the app's
-// own type, a check box with a mnemonic and a message dialog. Prints "ready" once both are presented and runs
-// until it is ended.
+// own type, a check box with a mnemonic, frames of types a language binding names, a pane scrolling many
+// labels and a message dialog. Prints "ready" once both are presented and runs until it is ended.
 
 #include <gtk/gtk.h>
 
+#include <array>
 #include <cstdio>
+#include <ranges>
 
 namespace {
 
-// A widget type of the app's own.
-GType sidePanelType() {
-    static const GType type =
-        g_type_register_static_simple(GTK_TYPE_FRAME, "OrvelSidePanel", sizeof(GtkFrameClass), nullptr,
-                                      sizeof(GtkFrame), nullptr, static_cast<GTypeFlags>(0));
-    return type;
+// A widget type of the app's own, named as C, JavaScript or Python names it.
+GType frameType(const char* name) {
+    return g_type_register_static_simple(GTK_TYPE_FRAME, name, sizeof(GtkFrameClass), nullptr,
+                                         sizeof(GtkFrame), nullptr, static_cast<GTypeFlags>(0));
+}
+
+// A pane of a few lines' height over many labels.
+GtkWidget* scrolledLabels() {
+    GtkWidget* labels = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    for (std::array<char, 32> text{}; int i : std::views::iota(0, 13)) {
+        std::snprintf(text.data(), text.size(), "Scrolled label %d", i);
+        gtk_box_append(GTK_BOX(labels), gtk_label_new(text.data()));
+    }
+    GtkWidget* pane = gtk_scrolled_window_new();
+    gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(pane), labels);
+    gtk_scrolled_window_set_min_content_height(GTK_SCROLLED_WINDOW(pane), 60);
+    gtk_scrolled_window_set_max_content_height(GTK_SCROLLED_WINDOW(pane), 60);
+    return pane;
 }
 
 void activate(GtkApplication* application, gpointer) {
@@ -24,6 +38,7 @@ void activate(GtkApplication* application, gpointer) {
     gtk_window_set_title(GTK_WINDOW(window), "Orvel GTK window");
     gtk_window_set_default_size(GTK_WINDOW(window), 400, 300);
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 4);
+    gtk_box_append(GTK_BOX(box), scrolledLabels());
     gtk_box_append(GTK_BOX(box), gtk_label_new("Hello label"));
     GtkWidget* button = gtk_button_new_with_label("Press me");
     gtk_widget_set_tooltip_text(button, "Presses the button");
@@ -64,8 +79,13 @@ void activate(GtkApplication* application, gpointer) {
                              gtk_label_new("Advanced"));
     gtk_box_append(GTK_BOX(box), notebook);
     gtk_box_append(GTK_BOX(box), gtk_label_new(""));
-    gtk_box_append(GTK_BOX(box), GTK_WIDGET(g_object_new(sidePanelType(), nullptr)));
+    gtk_box_append(GTK_BOX(box), GTK_WIDGET(g_object_new(frameType("OrvelSidePanel"), nullptr)));
     gtk_box_append(GTK_BOX(box), gtk_check_button_new_with_mnemonic("_Remember me"));
+    for (const char* type : std::array{"Gjs_SidePanel", "__main__+NotesPanel"}) {
+        GtkWidget* panel = GTK_WIDGET(g_object_new(frameType(type), nullptr));
+        gtk_frame_set_child(GTK_FRAME(panel), gtk_label_new("Bound panel label"));
+        gtk_box_append(GTK_BOX(box), panel);
+    }
     gtk_window_set_child(GTK_WINDOW(window), box);
     gtk_window_present(GTK_WINDOW(window));
     GtkWidget* dialog = gtk_message_dialog_new(GTK_WINDOW(window), GTK_DIALOG_DESTROY_WITH_PARENT,
