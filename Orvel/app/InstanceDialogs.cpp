@@ -66,7 +66,9 @@ void tellLockTaken(InstanceStart& start, SingleInstance& instance, const QString
     QPushButton* takeBack = nullptr;
     if (taker && taker->mayOpenAnyway())
         takeBack = box->addButton(QApplication::translate("Orvel", "Take It Back"), QMessageBox::RejectRole);
+    // Neither Return nor Escape takes the home folder back.
     box->setDefaultButton(quit);
+    box->setEscapeButton(quit);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::ApplicationModal);
     QObject::connect(box, &QMessageBox::finished, &app, [box, takeBack, &start, &instance, socket, &app] {
