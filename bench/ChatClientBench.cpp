@@ -1,47 +1,112 @@
 // Requests per second through the chat client against a loopback server that answers at once, so that
-// the client's own cost (request building, transfer set-up, answer reading) is what is measured.
+// the client's own cost (request building, transfer set-up, answer reading) is what is measured; and the
+// processor time of one request over HTTPS to a server that speaks only HTTP/1.1, where every request
+// makes a new connection with a TLS handshake.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <thread>
 
+#include <unistd.h>
+
 #include <httplib.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509v3.h>
 
 #include "core/Json.h"
 #include "engine/model/ChatClient.h"
 
 namespace {
 
+namespace fs = std::filesystem;
+
+// The bundle a Debian system trusts, which every handshake would parse but for the client's cache.
+constexpr const char* systemBundle = "/etc/ssl/certs/ca-certificates.crt";
+
+// A self-signed certificate for 127.0.0.1 and its key, written into `folder`, and a bundle of the system's
+// certificates with it, which the client is pointed at: the store it verifies with is as large as a real
+// one.
+struct LoopbackCertificate {
+    explicit LoopbackCertificate(const fs::path& folder)
+        : certificate(folder / "loopback.pem"), key(folder / "loopback.key"), bundle(folder / "bundle.pem") {
+        EVP_PKEY* pair = EVP_EC_gen("P-256");
+        X509* made = X509_new();
+        X509_set_version(made, 2);
+        ASN1_INTEGER_set(X509_get_serialNumber(made), 1);
+        X509_gmtime_adj(X509_getm_notBefore(made), -3600);
+        X509_gmtime_adj(X509_getm_notAfter(made), 86400);
+        X509_set_pubkey(made, pair);
+        X509_NAME* name = X509_get_subject_name(made);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                                   reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+        X509_set_issuer_name(made, name);
+        X509V3_CTX context;
+        X509V3_set_ctx_nodb(&context);
+        X509V3_set_ctx(&context, made, made, nullptr, nullptr, 0);
+        for (const auto& [nid, value] : {std::pair{NID_subject_alt_name, "IP:127.0.0.1"},
+                                         std::pair{NID_basic_constraints, "critical,CA:TRUE"}}) {
+            X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &context, nid, value);
+            X509_add_ext(made, extension, -1);
+            X509_EXTENSION_free(extension);
+        }
+        X509_sign(made, pair, EVP_sha256());
+        FILE* file = std::fopen(certificate.c_str(), "w");
+        PEM_write_X509(file, made);
+        std::fclose(file);
+        file = std::fopen(key.c_str(), "w");
+        PEM_write_PrivateKey(file, pair, nullptr, nullptr, 0, nullptr, nullptr);
+        std::fclose(file);
+        X509_free(made);
+        EVP_PKEY_free(pair);
+        std::ofstream(bundle) << std::ifstream(systemBundle).rdbuf() << std::ifstream(certificate).rdbuf();
+    }
+    ~LoopbackCertificate() {
+        std::error_code ignored;
+        fs::remove_all(certificate.parent_path(), ignored);
+    }
+    fs::path certificate;
+    fs::path key;
+    fs::path bundle;
+};
+
 class InstantServer {
   public:
-    InstantServer() {
+    explicit InstantServer(const LoopbackCertificate* tls = nullptr)
+        : m_server(tls ? std::make_unique<httplib::SSLServer>(tls->certificate.c_str(), tls->key.c_str())
+                       : std::make_unique<httplib::Server>()),
+          m_scheme(tls ? "https" : "http") {
         const orvel::json::Json answer = {
             {"choices",
              orvel::json::Json::array({{{"message", {{"role", "assistant"}, {"content", "Sichern"}}}}})}};
         m_body = orvel::json::dump(answer);
-        m_server.new_task_queue = [] { return new httplib::ThreadPool(32); };
+        m_server->new_task_queue = [] { return new httplib::ThreadPool(32); };
         // Otherwise an answer over a kept connection waits behind its headers for the client's delayed
         // acknowledgement, and the figure measures that wait instead of the client.
-        m_server.set_tcp_nodelay(true);
-        m_server.Post(".*", [this](const httplib::Request&, httplib::Response& response) {
+        m_server->set_tcp_nodelay(true);
+        m_server->Post(".*", [this](const httplib::Request&, httplib::Response& response) {
             // With the charset named the server sends the answer uncompressed, so its own work stays small.
             response.set_content(m_body, "application/json; charset=utf-8");
         });
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        while (!m_server.is_running())
+        m_port = m_server->bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server->listen_after_bind(); });
+        while (!m_server->is_running())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~InstantServer() {
-        m_server.stop();
+        m_server->stop();
         m_thread.join();
     }
-    std::string endpoint() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/v1"; }
+    std::string endpoint() const { return m_scheme + "://127.0.0.1:" + std::to_string(m_port) + "/v1"; }
 
   private:
-    httplib::Server m_server;
+    std::unique_ptr<httplib::Server> m_server;
+    std::string m_scheme;
     std::string m_body;
     int m_port = 0;
     std::thread m_thread;
@@ -52,18 +117,41 @@ InstantServer& server() {
     return instance;
 }
 
-void chatCompletionRoundTrip(benchmark::State& state) {
+InstantServer& tlsServer() {
+    static const LoopbackCertificate certificate([] {
+        const fs::path folder = fs::temp_directory_path() / ("orvel-bench-tls-" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+        return folder;
+    }());
+    static InstantServer instance = [] {
+        // The bundle OpenSSL's programs read, which the client takes in place of the system's.
+        ::setenv("SSL_CERT_FILE", certificate.bundle.c_str(), 1);
+        return InstantServer(&certificate);
+    }();
+    return instance;
+}
+
+orvel::ChatClient clientOf(const InstantServer& to) {
     orvel::ChatClient client;
-    client.settings.endpoint = server().endpoint();
+    client.settings.endpoint = to.endpoint();
     client.settings.model = "bench";
     client.settings.temperature = 0.2;
     client.settings.jsonMode = true;
     client.settings.timeout = 30;
-    const std::vector<orvel::ChatMessage> messages{
+    return client;
+}
+
+const std::vector<orvel::ChatMessage>& messages() {
+    static const std::vector<orvel::ChatMessage> asked{
         orvel::ChatMessage::system("Translate into German."),
         orvel::ChatMessage::user(R"({"items":[{"id":"1","en":"Save"}]})")};
+    return asked;
+}
+
+void chatCompletionRoundTrip(benchmark::State& state) {
+    orvel::ChatClient client = clientOf(server());
     for (auto _ : state)
-        benchmark::DoNotOptimize(client.complete(messages, true));
+        benchmark::DoNotOptimize(client.complete(messages(), true));
     // The library sums each thread's counter and, with real time, divides by the wall time of the run (it
     // averages the threads' real times): each thread's own count gives the requests per second of all
     // threads together. Scaling by the thread count here would count every request once per thread.
@@ -74,5 +162,14 @@ void chatCompletionRoundTrip(benchmark::State& state) {
 // Sixteen threads finish a one-iteration estimate in one round trip each, so without a minimum time the
 // figure rests on a single request per thread and varies from run to run.
 BENCHMARK(chatCompletionRoundTrip)->Threads(1)->Threads(16)->UseRealTime()->MinTime(1.0);
+
+// The processor time of the requesting thread (the figure "CPU") per request over HTTPS/1.1: a new
+// connection each, whose handshake should cost no parse of the certificate store and resume a session.
+void httpsOneOnePerRequest(benchmark::State& state) {
+    orvel::ChatClient client = clientOf(tlsServer());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(client.complete(messages(), true));
+}
+BENCHMARK(httpsOneOnePerRequest)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace

@@ -175,6 +175,10 @@ void FolderWrites::discard(FileCalls& calls, const std::string& temporary) const
     TemporariesInFlight::shared().remove(temporary);
 }
 
+void FolderWrites::removeStaleTemporaries() const {
+    removeStaleTemporaries(FileCalls::current());
+}
+
 void FolderWrites::removeStaleTemporaries(FileCalls& calls) const {
     for (const std::string& name : m_folder.entryNames())
         if (StringsFiles::isTemporaryName(name) && !TemporariesInFlight::shared().contains(name))

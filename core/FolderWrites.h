@@ -53,6 +53,9 @@ class FolderWrites {
     // (the files before it are replaced, the others keep their old content) or for a flush.
     void commit();
 
+    // Removes the temporary files that earlier writes cut short left, as commit() does, without a write.
+    void removeStaleTemporaries() const;
+
   private:
     void discard(FileCalls& calls, const std::string& temporary) const;
     void removeStaleTemporaries(FileCalls& calls) const;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 #include "Orvel/app/InstanceMessage.h"
@@ -65,12 +66,12 @@ void headerValues(std::string_view bytes) {
     HttpTransfer::parts(base);
 }
 
-// A process table of one process whose "stat" is the memory file, made once per process.
+// A process table of one process, made once per process. Its "stat" is a file of its own: the reading
+// takes regular files only, so a link to the memory file would leave the process out.
 const fs::path& processRoot() {
     static const fs::path root = [] {
         const fs::path scratch = scratchFolder("orvel-fuzz-proc");
         fs::create_directories(scratch / "42");
-        fs::create_symlink(MemoryFile::shared().holding(""), scratch / "42" / "stat");
         return scratch;
     }();
     return root;
@@ -80,8 +81,12 @@ const fs::path& processRoot() {
 void processTable(std::string_view bytes) {
     const auto parts = pieces(bytes, 2);
     const fs::path& root = processRoot();
+    {
+        std::ofstream stat(root / "42" / "stat", std::ios::binary | std::ios::trunc);
+        stat.write(parts[1].data(), static_cast<std::streamsize>(parts[1].size()));
+        require(stat.good(), "the process's stat is written");
+    }
     const fs::path executable(parts[0]);
-    MemoryFile::shared().holding(parts[1]);
     std::error_code ignored;
     fs::remove(root / "42" / "exe", ignored);
     if (!executable.empty())

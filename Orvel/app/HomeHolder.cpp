@@ -1,27 +1,113 @@
 #include "Orvel/app/HomeHolder.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QLockFile>
 #include <QSysInfo>
 
-namespace orvel {
+#include <cerrno>
+#include <csignal>
 
-std::optional<HomeHolder> HomeHolder::of(const QLockFile& lock) {
-    HomeHolder holder;
-    QString application;
-    if (!lock.getLockInfo(&holder.pid, &holder.machine, &application))
+#include "Orvel/app/SingleInstance.h"
+
+namespace orvel {
+namespace {
+
+// Far more than a lock file holds: its process id, program, host name, machine id and boot id.
+constexpr qint64 lockFileLimit = 4096;
+// The environment of a process is a few kilobytes; a larger one is not read.
+constexpr qint64 environmentLimit = 1 << 20;
+
+bool isRunning(qint64 pid) {
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+// The folder an Orvel started with `runtime` as its session's runtime folder keeps its socket in, for a
+// home whose state folder is `stateFolder` (SingleInstance::serverName()).
+QString socketFolderFor(const QString& runtime, const QString& stateFolder) {
+    return !runtime.isEmpty() && SingleInstance::isPrivateFolder(runtime) ? runtime : stateFolder;
+}
+
+// The runtime folder process `pid` was started with; nothing when its environment cannot be read.
+std::optional<QString> runtimeFolderOf(qint64 pid) {
+    QFile environment(QStringLiteral("/proc/%1/environ").arg(pid));
+    if (!environment.open(QIODevice::ReadOnly))
         return std::nullopt;
-    holder.thisMachine = holder.machine.isEmpty() || holder.machine == QSysInfo::machineHostName();
-    holder.since = QFileInfo(lock.fileName()).lastModified();
+    const QByteArray bytes = environment.read(environmentLimit);
+    for (const QByteArray& entry : bytes.split('\0'))
+        if (entry.startsWith("XDG_RUNTIME_DIR="))
+            return QFile::decodeName(entry.mid(static_cast<qsizetype>(sizeof "XDG_RUNTIME_DIR=") - 1));
+    return QString();
+}
+
+QString whenText(const QDateTime& since) {
+    return since.isValid() ? QLocale().toString(since, QLocale::ShortFormat)
+                           : QCoreApplication::translate("Orvel", "an unknown time");
+}
+
+} // namespace
+
+std::optional<HomeHolder> HomeHolder::of(const QString& lockFile) {
+    QFile file(lockFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QList<QByteArray> lines = file.read(lockFileLimit).split('\n');
+    HomeHolder holder;
+    bool isNumber = false;
+    holder.pid = lines.value(0).trimmed().toLongLong(&isNumber);
+    if (!isNumber || holder.pid <= 0)
+        return std::nullopt;
+    holder.machine = QString::fromUtf8(lines.value(2).trimmed());
+    const QByteArray machineId = lines.value(3).trimmed();
+    const QByteArray bootId = lines.value(4).trimmed();
+    holder.since = QFileInfo(lockFile).lastModified();
+    // A home restored onto a new machine, or shared with a container, can bear this machine's name: the
+    // machine id tells them apart.
+    if ((!holder.machine.isEmpty() && holder.machine != QSysInfo::machineHostName()) ||
+        (!machineId.isEmpty() && machineId != QSysInfo::machineUniqueId())) {
+        holder.place = Place::otherMachine;
+    } else if ((!bootId.isEmpty() && bootId != QSysInfo::bootUniqueId()) || !isRunning(holder.pid)) {
+        holder.place = Place::gone;
+    } else if (const std::optional<QString> runtime = runtimeFolderOf(holder.pid)) {
+        const QString stateFolder = QFileInfo(lockFile).absolutePath();
+        const QString theirs = socketFolderFor(*runtime, stateFolder);
+        if (theirs != socketFolderFor(qEnvironmentVariable("XDG_RUNTIME_DIR"), stateFolder)) {
+            holder.place = Place::otherSession;
+            holder.socketFolder = theirs;
+        }
+    }
     return holder;
 }
 
+QString HomeHolder::title() const {
+    switch (place) {
+    case Place::thisSession:
+        break;
+    case Place::otherSession:
+        return QCoreApplication::translate("Orvel", "Orvel is open in another session");
+    case Place::otherMachine:
+        return QCoreApplication::translate("Orvel", "Orvel is open on another computer");
+    case Place::gone:
+        return QCoreApplication::translate("Orvel", "Orvel ended without releasing this home folder");
+    }
+    return QCoreApplication::translate("Orvel", "Orvel is still busy");
+}
+
 QString HomeHolder::description() const {
-    const QString when = since.isValid() ? QLocale().toString(since, QLocale::ShortFormat)
-                                         : QCoreApplication::translate("Orvel", "an unknown time");
-    if (!thisMachine)
+    const QString when = whenText(since);
+    switch (place) {
+    case Place::thisSession:
+        break;
+    case Place::otherSession:
+        return QCoreApplication::translate(
+                   "Orvel",
+                   "Orvel (process %1) has held this home folder since %2 in another session. It "
+                   "listens in \u201c%3\u201d, which this start cannot reach, so your link cannot be "
+                   "handed to it. Orvel opens here, with your link, as soon as that Orvel quits.")
+            .arg(pid)
+            .arg(when, socketFolder);
+    case Place::otherMachine:
         return QCoreApplication::translate(
                    "Orvel", "Orvel on the computer \u201c%1\u201d (process %2) has held this home folder "
                             "since %3. If Orvel no longer runs there, it ended without releasing the folder, "
@@ -30,11 +116,16 @@ QString HomeHolder::description() const {
             .arg(machine)
             .arg(pid)
             .arg(when);
+    case Place::gone:
+        return QCoreApplication::translate("Orvel",
+                                           "Orvel (process %1) held this home folder since %2 and no "
+                                           "longer runs. You can open Orvel here.")
+            .arg(pid)
+            .arg(when);
+    }
     return QCoreApplication::translate(
                "Orvel", "Orvel (process %1) has held this home folder since %2 but has not answered yet. It "
-                        "comes to the front, with any link you opened, as soon as it does. If it no longer "
-                        "responds, you can open Orvel anyway; two Orvels on one home folder can overwrite "
-                        "each other\u2019s work.")
+                        "comes to the front, with any link you opened, as soon as it does.")
         .arg(pid)
         .arg(when);
 }
@@ -47,6 +138,26 @@ std::optional<QString> notGuarded(bool holdsLock, bool listening) {
                  ".local/state/Orvel is another user\u2019s or cannot be made, and this session has no "
                  "private runtime folder. An Orvel opened again for this home folder would run beside this "
                  "one, and the two could overwrite each other\u2019s work.");
+}
+
+QString lockTakenDescription(const std::optional<HomeHolder>& taker) {
+    const QString who =
+        taker ? QCoreApplication::translate("Orvel", "Orvel on the computer \u201c%1\u201d (process %2) took "
+                                                     "this home folder from this Orvel at %3.")
+                    .arg(taker->machine)
+                    .arg(taker->pid)
+                    .arg(whenText(taker->since))
+              : QCoreApplication::translate("Orvel", "The lock by which this Orvel held this home folder was "
+                                                     "removed.");
+    const QString what = QCoreApplication::translate(
+        "Orvel", "So that the two do not overwrite each other\u2019s work, this Orvel saves nothing more. "
+                 "Quit it, and what you changed here since is lost while the other keeps its work.");
+    if (!taker || !taker->mayOpenAnyway())
+        return who + QLatin1Char(' ') + what;
+    return who + QLatin1Char(' ') + what + QLatin1Char(' ') +
+           QCoreApplication::translate("Orvel", "Or take the home folder back if that Orvel no longer runs: "
+                                                "this Orvel then saves what it holds over what the other "
+                                                "saved.");
 }
 
 } // namespace orvel

@@ -1,30 +1,48 @@
 #pragma once
-// Who holds a home folder's lock, as its lock file says, and the words that tell the person so: a start
-// that cannot reach that Orvel says which machine and process hold the home and since when, so that the
-// person can tell an Orvel that is only slow from one that ended long ago elsewhere (a home shared between
-// machines, or restored from a backup) and open Orvel anyway.
+// Who holds a home folder's lock, as its lock file says and as this machine finds it, and the words that
+// tell the person so. A holder that runs on this machine is waited for, never run beside: its links reach
+// it as soon as it answers, or, where it listens in another session, once it ends. Only a holder that is
+// no live process of this machine (a lock written on another machine, or by a process that is gone) may
+// be opened beside, as the person chooses.
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
 #include <optional>
 
-class QLockFile;
-
 namespace orvel {
 
 struct HomeHolder {
+    enum class Place {
+        // A live process of this machine, listening where this start looks for it.
+        thisSession,
+        // A live process of this machine that listens in another session's runtime folder.
+        otherSession,
+        // The lock was written on another machine: another host name, or another machine id.
+        otherMachine,
+        // The lock was written on this machine by a process that no longer runs.
+        gone,
+    };
+
     qint64 pid = 0;
     // The machine's name as the lock file gives it.
     QString machine;
-    bool thisMachine = true;
+    Place place = Place::thisSession;
+    // Where an Orvel of another session keeps its socket: its runtime folder, or empty for the home's
+    // state folder.
+    QString socketFolder;
     // When the lock was written; invalid when unknown.
     QDateTime since;
 
-    // The holder of a lock held by another start; nothing when the file names none or cannot be read.
-    static std::optional<HomeHolder> of(const QLockFile& lock);
+    // The holder named by the lock file `lockFile`; nothing when it names none or cannot be read.
+    static std::optional<HomeHolder> of(const QString& lockFile);
 
-    // For the person: who holds the home, since when, and what opening Orvel anyway means.
+    // Only a holder that cannot be reached as a live process of this machine is run beside.
+    bool mayOpenAnyway() const { return place == Place::otherMachine || place == Place::gone; }
+
+    // For the person: the dialog's heading and who holds the home, since when, and what can be done.
+    QString title() const;
     QString description() const;
 };
 
@@ -32,5 +50,9 @@ struct HomeHolder {
 // state folder of the home is another user's or cannot be made, and the session has no private runtime
 // folder): why a second Orvel could run beside this one for the same home. Nothing when it did either.
 std::optional<QString> notGuarded(bool holdsLock, bool listening);
+
+// For the person, when the lock this Orvel held was taken by `taker` (nothing when it names none): that
+// this Orvel saves nothing more, and what each choice does to the files.
+QString lockTakenDescription(const std::optional<HomeHolder>& taker);
 
 } // namespace orvel

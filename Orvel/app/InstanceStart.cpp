@@ -36,8 +36,6 @@ InstanceStart::InstanceStart(const QString& lockFile, const QString& serverName,
                              QObject* parent)
     : QObject(parent), m_lock(lockFile), m_lockUsable(!lockFile.isEmpty()),
       m_socket(QFile::encodeName(serverName).toStdString()), m_message(messageOf(links)) {
-    // A lock held for as long as Orvel runs is never stale by age, only when its holder is gone.
-    m_lock.setStaleLockTime(0);
     m_steps.setInterval(stepInterval);
     m_patience.setSingleShot(true);
     connect(&m_steps, &QTimer::timeout, this, &InstanceStart::step);
@@ -63,22 +61,29 @@ void InstanceStart::stop() {
 }
 
 void InstanceStart::openAnyway() {
-    // The holder is gone, or the person would rather run beside it than wait: its lock, and with the lock
-    // the socket, become this start's. The lock file is removed, not opened: a holder that still runs
-    // keeps its file lock on the file it made, which a new file does not share.
-    if (m_lockUsable && (!QFile::remove(m_lock.fileName()) || !m_lock.tryLock(0)))
-        SystemLog::info("Application", "The lock of this home folder could not be taken over: " +
-                                           QFile::encodeName(m_lock.fileName()).toStdString());
+    if (m_lockUsable) {
+        // The holder may have come back, or the choice was offered for a holder that is gone and whose
+        // process number another Orvel now has.
+        if (const std::optional<HomeHolder> now = holder(); now && !now->mayOpenAnyway()) {
+            SystemLog::info("Application", "An Orvel that runs on this machine holds this home folder: "
+                                           "this start waits for it.");
+            return;
+        }
+        // With the lock, the socket becomes this start's too.
+        if (!m_lock.takeOver())
+            SystemLog::info("Application", "The lock of this home folder could not be taken over: " +
+                                               QFile::encodeName(m_lock.fileName()).toStdString());
+    }
     finish(Outcome::first);
 }
 
 std::optional<HomeHolder> InstanceStart::holder() const {
-    return m_lockUsable ? HomeHolder::of(m_lock) : std::nullopt;
+    return m_lockUsable ? HomeHolder::of(m_lock.fileName()) : std::nullopt;
 }
 
 void InstanceStart::step() {
     if (m_lockUsable) {
-        if (m_lock.tryLock(0))
+        if (m_lock.tryLock())
             return finish(Outcome::first);
         if (m_lock.error() != QLockFile::LockFailedError) {
             m_lockUsable = false;

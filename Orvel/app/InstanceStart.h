@@ -1,13 +1,12 @@
 #pragma once
 // A start of Orvel for a home folder either becomes the one Orvel of that home or hands its links to the
-// one that is, and ends. The home's lock file (QLockFile, SingleInstance::lockFile()) settles which: the
+// one that is, and ends. The home's lock file (HomeLock, SingleInstance::lockFile()) settles which: the
 // Orvel that holds it runs, stopped or busy as it may be, until it ends; a lock whose holder ended without
 // removing it (killed, crashed) is taken over. A later start hands its links over (SingleInstance's
-// socket) as soon as the holder takes them, and says so while it waits, naming the holder: a lock written
-// on another machine, or a holder that never answers, is told as such, and the person may open Orvel
-// anyway, which takes the lock (and the socket) from the holder.
+// socket) as soon as the holder takes them, and says so while it waits, naming the holder (HomeHolder).
+// It never runs beside a holder that lives on this machine; the person may open Orvel anyway only where
+// the holder is no live process of this machine, which takes the lock (and the socket) from it.
 
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -17,6 +16,7 @@
 #include <string>
 
 #include "Orvel/app/HomeHolder.h"
+#include "Orvel/app/HomeLock.h"
 #include "Orvel/app/LocalSocket.h"
 
 class QEventLoop;
@@ -46,13 +46,16 @@ class InstanceStart : public QObject {
     Outcome run(int patienceMs = defaultPatienceMs);
     // Ends the wait of run(), also from within stillBusy().
     void stop();
-    // Ends the wait of run() as first, the lock taken from its holder, as the person chose.
+    // Ends the wait of run() as first, the lock taken from its holder, as the person chose: only where the
+    // holder may be opened beside (HomeHolder::mayOpenAnyway()), judged anew; else the wait goes on.
     void openAnyway();
 
     // Who holds the home's lock while this start waits; nothing when it cannot be told.
     std::optional<HomeHolder> holder() const;
     // This start holds the home's lock (the outcome was first, and the lock file could be written).
     bool holdsLock() const { return m_lock.isLocked(); }
+    // The lock, held until this object ends, for the Orvel that runs to watch.
+    HomeLock& lock() { return m_lock; }
 
   signals:
     // The running Orvel has not taken the links yet: tell the person it is still busy.
@@ -63,7 +66,7 @@ class InstanceStart : public QObject {
     void patienceOver();
     void finish(Outcome outcome);
 
-    QLockFile m_lock;
+    HomeLock m_lock;
     bool m_lockUsable;
     std::string m_socket;
     std::string m_message;

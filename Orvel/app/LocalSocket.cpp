@@ -85,6 +85,15 @@ Descriptor connectNow(const std::string& path, bool* listening) {
     return result == 0 ? std::move(socket) : Descriptor();
 }
 
+std::optional<pid_t> listenerProcess(const std::string& path) {
+    const Descriptor connection = connectNow(path);
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (!connection.valid() || ::getsockopt(connection.get(), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0)
+        return std::nullopt;
+    return peer.pid;
+}
+
 bool sendAll(int descriptor, std::string_view bytes, Clock::time_point deadline) {
     while (!bytes.empty()) {
         const ssize_t sent = ::send(descriptor, bytes.data(), bytes.size(), MSG_NOSIGNAL);

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include <sys/types.h>
+
 namespace orvel::LocalSocket {
 
 // A descriptor that is closed with its owner.
@@ -36,6 +38,10 @@ bool isSameUser(int descriptor);
 // listens there or its queue of connections waiting to be accepted is full. `listening`, when given, is
 // set to whether something listens there (also with a full queue).
 Descriptor connectNow(const std::string& path, bool* listening = nullptr);
+
+// The process that listens at `path`, as the system recorded it when it began to listen; nothing when
+// nothing listens there.
+std::optional<pid_t> listenerProcess(const std::string& path);
 
 // Sends all of `bytes` before `deadline`; false when the peer went or the time ran out.
 bool sendAll(int descriptor, std::string_view bytes, Clock::time_point deadline);

@@ -16,18 +16,13 @@
 #include <unistd.h>
 
 namespace orvel {
-namespace {
 
-// A folder that exists, is no link, belongs to this user and that nobody else may enter: a socket
-// inside cannot be taken or reached by another user.
-bool isPrivateFolder(const QString& folder) {
+bool SingleInstance::isPrivateFolder(const QString& folder) {
     struct stat status {};
     if (::lstat(QFile::encodeName(folder).constData(), &status) != 0)
         return false;
     return S_ISDIR(status.st_mode) && status.st_uid == ::getuid() && (status.st_mode & 0077) == 0;
 }
-
-} // namespace
 
 QString SingleInstance::instanceFolder(const std::filesystem::path& home) {
     const QString folder = QString::fromStdString((home / ".local/state/Orvel").lexically_normal().string());
@@ -71,9 +66,9 @@ SingleInstance::SingleInstance(QObject* parent, int connectionTimeoutMs)
     : QObject(parent), m_connectionTimeoutMs(connectionTimeoutMs) {}
 
 SingleInstance::~SingleInstance() {
-    // A start that took the home over has put its own socket under the name: that one stays.
-    struct stat status {};
-    if (m_listener.valid() && ::lstat(m_path.c_str(), &status) == 0 && status.st_ino == m_socketFile)
+    // A start that took the home over has put its own socket under the name, maybe with the number of the
+    // file this one made: only the socket this process listens on goes.
+    if (m_listener.valid() && LocalSocket::listenerProcess(m_path) == ::getpid())
         ::unlink(m_path.c_str());
 }
 
@@ -95,8 +90,6 @@ bool SingleInstance::listen(const QString& name, bool holdsLock) {
         return false;
     }
     m_path = QFile::encodeName(name).toStdString();
-    struct stat status {};
-    m_socketFile = ::lstat(m_path.c_str(), &status) == 0 ? status.st_ino : 0;
     m_listener = std::move(listener);
     m_incoming = std::make_unique<QSocketNotifier>(m_listener.get(), QSocketNotifier::Read);
     connect(m_incoming.get(), &QSocketNotifier::activated, this, &SingleInstance::accept);

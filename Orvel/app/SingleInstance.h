@@ -16,8 +16,6 @@
 #include <filesystem>
 #include <memory>
 
-#include <sys/types.h>
-
 #include "Orvel/app/InstanceMessage.h"
 #include "Orvel/app/LocalSocket.h"
 
@@ -36,6 +34,9 @@ class SingleInstance : public QObject {
     // user can have made first. Empty when it cannot be made, or something other than a folder of this
     // user's that only this user can open (a link, say) holds its name.
     static QString instanceFolder(const std::filesystem::path& home);
+    // A folder that exists, is no link, belongs to this user and that nobody else may enter: a socket
+    // inside cannot be taken or reached by another user.
+    static bool isPrivateFolder(const QString& folder);
     // The lock file that the instance for `home` holds while it runs, in instanceFolder(); empty when that
     // folder cannot be had.
     static QString lockFile(const std::filesystem::path& home);
@@ -45,7 +46,7 @@ class SingleInstance : public QObject {
     static QString serverName(const std::filesystem::path& home);
 
     explicit SingleInstance(QObject* parent = nullptr, int connectionTimeoutMs = defaultConnectionTimeoutMs);
-    // Stops listening and removes the socket.
+    // Stops listening and removes the socket, unless another start has put its own in its place.
     ~SingleInstance() override;
 
     // Starts receiving at `name`, replacing a socket file that nothing listens on any more, or any when
@@ -67,8 +68,6 @@ class SingleInstance : public QObject {
     LocalSocket::Descriptor m_listener;
     std::unique_ptr<QSocketNotifier> m_incoming;
     std::string m_path;
-    // The inode of the socket file this instance made at m_path.
-    ino_t m_socketFile = 0;
     int m_connectionTimeoutMs;
     QString m_error;
 };

@@ -1,11 +1,13 @@
 #include "engine/apps/OverlayWriter.h"
 
 #include <algorithm>
+#include <mutex>
 #include <optional>
 
 #include "core/FileIO.h"
 #include "core/FolderWrites.h"
 #include "core/FormatSpecifiers.h"
+#include "core/HomeWrites.h"
 #include "core/LanguageInfo.h"
 #include "core/Languages.h"
 #include "core/Markers.h"
@@ -224,6 +226,7 @@ void write(const TranslationProject& project, const std::vector<SourceString>& s
 }
 
 void write(const TranslationProject& project, const OverlaySources& sources, const OpenFolder& folder) {
+    HomeWrites::requireAllowed(folder.path());
     FolderWrites writes(folder);
     stageEveryTable(project, sources, folder, writes);
     writes.commit();
@@ -307,6 +310,7 @@ Staged::Staged(const TranslationProject& project, const OverlaySources& sources,
 }
 
 void Staged::commit() {
+    HomeWrites::requireAllowed(m_folder.path());
     // The tables are on disk, their folder flushed, before the record that names them is written: not even
     // after a power loss does the app find a record newer than its tables.
     m_tables.commit();
@@ -315,6 +319,28 @@ void Staged::commit() {
         WrittenFiles::remember(m_folder.path() / name);
     const LanguageInfo info(m_language, Languages::nativeName(m_language), m_translator, Dates::now());
     m_folder.replaceFile(std::string(OrvelProtocol::languageFile), OrvelProtocol::encode(info));
+}
+
+void removeInterruptedWrites(const TranslatableApp& app, const std::string& language) {
+    static std::mutex lock;
+    static std::set<fs::path> cleared;
+    try {
+        if (!isSafePathComponent(language) || !isSafePathComponent(app.bundleIdentifier))
+            return;
+        const fs::path folder = OrvelPaths::lproj(language, app.dataFolder());
+        {
+            const std::lock_guard guard(lock);
+            if (!cleared.insert(folder).second)
+                return;
+        }
+        // Opening makes missing folders: an overlay that was never written has nothing to clear.
+        if (!fs::is_directory(fs::symlink_status(folder)) || !app.hasNoLinks(folder))
+            return;
+        const OpenFolder open = app.openWithoutLinks(folder);
+        FolderWrites(open).removeStaleTemporaries();
+    } catch (const std::exception&) {
+        // The next overlay write clears them as well.
+    }
 }
 
 TranslationProject read(const TranslatableApp& app, const std::string& language) {

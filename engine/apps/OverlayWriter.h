@@ -87,6 +87,11 @@ class Staged {
     TableFiles m_files;
 };
 
+// Removes what overlay writes of `language` that a kill cut short left in its folder (FolderWrites), once
+// per folder and process: the first save of a project clears them, even when no overlay write follows
+// for long. Never throws; a folder that is missing, a link or cannot be opened is left alone.
+void removeInterruptedWrites(const TranslatableApp& app, const std::string& language);
+
 // The project rebuilt from the app's overlay of `language`: every key of its table files as a
 // translation of the person made from the app's current English (or from the key, for a string the app
 // no longer has). Never fails: without a readable overlay, or for an unsafe language code, the project

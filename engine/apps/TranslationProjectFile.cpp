@@ -7,6 +7,7 @@
 #include "core/ByteSink.h"
 #include "core/FileIO.h"
 #include "core/FileStamp.h"
+#include "core/HomeWrites.h"
 #include "core/OpenFolder.h"
 #include "core/OrvelProtocol.h"
 #include "core/PathComponent.h"
@@ -78,8 +79,10 @@ TranslationProject TranslationProject::load(const TranslatableApp& app, const st
 void TranslationProject::save(const TranslatableApp& app, ProjectText* kept) const {
     requireSafeLanguageCode(language);
     const fs::path file = fileURL(app, language);
+    HomeWrites::requireAllowed(file);
     // Opened once: an app that swaps the folder for a link meanwhile cannot redirect the write.
     const OpenFolder folder = app.openWithoutLinks(app.projectFolder());
+    OverlayWriter::removeInterruptedWrites(app, language);
     // The rebuild from the overlay cannot give back retired entries, terms, style or the recorded English.
     // A file that is still the one this process wrote decodes; only someone else's change is read.
     const std::string name = file.filename().string();

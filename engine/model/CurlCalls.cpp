@@ -22,6 +22,8 @@ CurlCalls::CurlCalls(const SharedLibrary& library)
       multi_wakeup(library.function<decltype(multi_wakeup)>("curl_multi_wakeup")),
       multi_info_read(library.function<decltype(multi_info_read)>("curl_multi_info_read")),
       multi_cleanup(library.function<decltype(multi_cleanup)>("curl_multi_cleanup")),
+      share_init(library.function<decltype(share_init)>("curl_share_init")),
+      share_setopt(library.function<decltype(share_setopt)>("curl_share_setopt")),
       slist_append(library.function<decltype(slist_append)>("curl_slist_append")),
       slist_free_all(library.function<decltype(slist_free_all)>("curl_slist_free_all")),
       url(library.function<decltype(url)>("curl_url")),

@@ -28,6 +28,8 @@ struct CurlCalls {
     decltype(&::curl_multi_wakeup) multi_wakeup;
     decltype(&::curl_multi_info_read) multi_info_read;
     decltype(&::curl_multi_cleanup) multi_cleanup;
+    decltype(&::curl_share_init) share_init;
+    decltype(&::curl_share_setopt) share_setopt;
     decltype(&::curl_slist_append) slist_append;
     decltype(&::curl_slist_free_all) slist_free_all;
     decltype(&::curl_url) url;

@@ -137,7 +137,7 @@ void check(CURLcode code) {
 // A transfer of `url`: the options every request shares, the caller's own through `configure`, and a
 // wait on the transfer that a stop request cuts short. Nothing is sent twice by this code. libcurl itself
 // sends a request once more when a kept connection ends before any byte of its answer; only HTTP/2
-// connections are kept (CurlConnections), so an HTTP/1.x request is never sent again.
+// connections are used again (CurlConnections), so an HTTP/1.x request is never sent again.
 template <class Configure>
 HttpResponse perform(const std::string& url, const std::vector<std::string>& headerLines, Transfer& transfer,
                      const Configure& configure) {
@@ -154,6 +154,10 @@ HttpResponse perform(const std::string& url, const std::vector<std::string>& hea
         headers.reset(curl().slist_append(headers.release(), line.c_str()));
     // A large body would otherwise wait for "100 Continue" before it is sent.
     headers.reset(curl().slist_append(headers.release(), "Expect:"));
+    // An HTTP/1.x connection serves this request alone (CurlConnections): the server ends it with the
+    // answer, and libcurl closes it then, instead of keeping it open (and a server's worker with it) until
+    // the next transfer. libcurl leaves the header out of HTTP/2 requests, whose connection is kept.
+    headers.reset(curl().slist_append(headers.release(), "Connection: close"));
 
     const std::string noProxy = proxyExceptions();
     CURL* h = easy.get();
@@ -175,6 +179,16 @@ HttpResponse perform(const std::string& url, const std::vector<std::string>& hea
     // Otherwise giving up during a host name lookup waits for the lookup to end, which a name server
     // that does not answer can drag out for many seconds; the lookup thread then ends on its own.
     check(curl().easy_setopt(h, CURLOPT_QUICK_EXIT, 1L));
+    if (multi.freshConnection())
+        check(curl().easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L));
+    if (CURLSH* sessions = CurlConnections::sessions())
+        check(curl().easy_setopt(h, CURLOPT_SHARE, sessions));
+    // libcurl keeps the store it parsed from a bundle in the multi handle only when no folder of
+    // certificates is read beside it; the system's folder holds the bundle's certificates. The bundle
+    // OpenSSL's own programs read ($SSL_CERT_FILE) takes the place of libcurl's default one.
+    check(curl().easy_setopt(h, CURLOPT_CAPATH, nullptr));
+    if (const char* bundle = std::getenv("SSL_CERT_FILE"); bundle && *bundle)
+        check(curl().easy_setopt(h, CURLOPT_CAINFO, bundle));
     configure(h);
 
     if (curl().multi_add_handle(multi.get(), h) != CURLM_OK)

@@ -3,14 +3,13 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include <QPushButton>
-
 #include <filesystem>
 #include <memory>
 #include <optional>
 
 #include "Orvel/app/ApplicationServices.h"
 #include "Orvel/app/HomeHolder.h"
+#include "Orvel/app/InstanceDialogs.h"
 #include "Orvel/app/InstanceStart.h"
 #include "Orvel/app/MainContent.h"
 #include "Orvel/app/MainWindow.h"
@@ -25,35 +24,6 @@
 #include "core/SystemLog.h"
 
 namespace {
-
-// The Orvel that holds this home folder has not taken this start's links yet: the person learns which
-// one it is and since when, and may stop waiting or open Orvel anyway.
-QMessageBox* tellStillBusy(orvel::InstanceStart& start) {
-    const std::optional<orvel::HomeHolder> holder = start.holder();
-    const bool elsewhere = holder && !holder->thisMachine;
-    auto* box =
-        new QMessageBox(QMessageBox::Information, QApplication::applicationDisplayName(),
-                        elsewhere ? QApplication::translate("Orvel", "Orvel is open on another computer")
-                                  : QApplication::translate("Orvel", "Orvel is still busy"),
-                        QMessageBox::NoButton);
-    box->setObjectName(QStringLiteral("stillBusy"));
-    box->setInformativeText(
-        holder ? holder->description()
-               : QApplication::translate("Orvel", "Orvel is already open for this home folder but "
-                                                  "has not answered yet. It comes to the front, "
-                                                  "with any link you opened, as soon as it does."));
-    QPushButton* openAnyway =
-        box->addButton(QApplication::translate("Orvel", "Open Anyway"), QMessageBox::AcceptRole);
-    box->addButton(QApplication::translate("Orvel", "Stop Waiting"), QMessageBox::RejectRole);
-    QObject::connect(box, &QMessageBox::finished, &start, [box, openAnyway, &start] {
-        if (box->clickedButton() == openAnyway)
-            start.openAnyway();
-        else
-            start.stop();
-    });
-    box->show();
-    return box;
-}
 
 // Neither the lock nor the socket of this home folder could be had: the person learns that a second Orvel
 // could run beside this one, and why.
@@ -85,7 +55,7 @@ int main(int argc, char** argv) {
     orvel::InstanceStart start(orvel::SingleInstance::lockFile(home), socket, links);
     std::unique_ptr<QMessageBox> stillBusy;
     QObject::connect(&start, &orvel::InstanceStart::stillBusy,
-                     [&] { stillBusy.reset(tellStillBusy(start)); });
+                     [&] { stillBusy.reset(orvel::tellStillBusy(start)); });
     const orvel::InstanceStart::Outcome outcome = start.run();
     stillBusy.reset();
     if (outcome != orvel::InstanceStart::Outcome::first)
@@ -118,6 +88,11 @@ int main(int argc, char** argv) {
         QObject::connect(&endings, &orvel::TerminationSignals::received, &app,
                          &orvel::TranslatorApp::endSession);
 
+        if (start.holdsLock()) {
+            QObject::connect(&start.lock(), &orvel::HomeLock::taken, &app,
+                             [&] { orvel::tellLockTaken(start, instance, socket, app); });
+            start.lock().watch();
+        }
         app.showMainWindow();
         if (const std::optional<QString> why = orvel::notGuarded(start.holdsLock(), listening))
             tellNotGuarded(&app.mainWindow(), *why);

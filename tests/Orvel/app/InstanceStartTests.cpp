@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QSysInfo>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "Orvel/app/HomeLock.h"
 #include "Orvel/app/LocalSocket.h"
 #include "Orvel/app/SingleInstance.h"
 #include "tests/Orvel/app/ScopedEnvironment.h"
@@ -72,30 +74,53 @@ ino_t inode(const QString& path) {
 
 TEST(InstanceStartTest, OneOrvelRunsPerHome) {
     // What the Orvel that runs is doing when the later start comes.
-    // `linked`: answering a start through a link; `elsewhere`: its lock another machine's; `muted`: its
-    // socket a mute program's (both are opened anyway beside); `unguarded`: its state folder another user's.
-    enum class Holder { answering, stopped, busy, swamped, killed, linked, elsewhere, muted, unguarded };
+    // `linked`: answering a start through a link; `elsewhere`: its lock another machine's; `restored`: its
+    // lock of this machine's name but another machine id; `muted`: its socket a mute program's; `session`:
+    // it listens in another session's runtime folder; `unguarded`: its state folder another user's.
+    enum class Holder {
+        answering,
+        stopped,
+        busy,
+        swamped,
+        killed,
+        linked,
+        elsewhere,
+        restored,
+        muted,
+        session,
+        unguarded
+    };
+    // What the later start does: hands its link over, runs itself (the holder being gone, or opened
+    // beside), or waits for a holder that lives on this machine but cannot take the link.
+    enum class Outcome { handedOver, first, waits };
     struct Case {
         const char* name;
         Holder holder;
         // The session has a runtime folder; without one, another user made the temporary folder's
         // "orvel-<uid>" first.
         bool runtimeFolder;
-        // The later start hands its link over (else it runs itself, the holder being gone).
-        bool handedOver;
+        Outcome outcome;
+        // The person asks to open anyway as soon as the later start says it is busy.
+        bool opensAnyway = false;
     };
     const Case cases[] = {
-        {"an Orvel that answers", Holder::answering, true, true},
-        {"an Orvel that is stopped", Holder::stopped, true, true},
-        {"an Orvel that is busy", Holder::busy, true, true},
-        {"an Orvel whose queue of connections is full", Holder::swamped, true, true},
-        {"no runtime folder, a temporary folder taken by another user", Holder::answering, false, true},
-        {"an Orvel that was killed", Holder::killed, true, false},
-        {"an Orvel of the home named through a link", Holder::linked, true, true},
-        {"a lock left on another machine", Holder::elsewhere, true, false},
-        {"an Orvel whose socket a mute program holds", Holder::muted, true, false},
-        {"no runtime folder, a state folder of another user", Holder::unguarded, false, false},
-        {"a state folder of another user, the socket in the runtime folder", Holder::unguarded, true, true},
+        {"an Orvel that answers", Holder::answering, true, Outcome::handedOver},
+        {"an Orvel that is stopped", Holder::stopped, true, Outcome::handedOver},
+        {"an Orvel that is stopped, opened anyway", Holder::stopped, true, Outcome::handedOver, true},
+        {"an Orvel that is busy", Holder::busy, true, Outcome::handedOver},
+        {"an Orvel whose queue of connections is full", Holder::swamped, true, Outcome::handedOver},
+        {"no runtime folder, a temporary folder taken by another user", Holder::answering, false,
+         Outcome::handedOver},
+        {"an Orvel that was killed", Holder::killed, true, Outcome::first},
+        {"an Orvel of the home named through a link", Holder::linked, true, Outcome::handedOver},
+        {"a lock left on another machine", Holder::elsewhere, true, Outcome::first, true},
+        {"a lock of this machine's name from another machine id", Holder::restored, true, Outcome::first,
+         true},
+        {"an Orvel whose socket a mute program holds", Holder::muted, true, Outcome::waits, true},
+        {"an Orvel in another session, opened anyway", Holder::session, true, Outcome::waits, true},
+        {"no runtime folder, a state folder of another user", Holder::unguarded, false, Outcome::first},
+        {"a state folder of another user, the socket in the runtime folder", Holder::unguarded, true,
+         Outcome::handedOver},
     };
     const QString link = QStringLiteral("orvel://translate?app=com.example.Notes");
     for (const Case& c : cases) {
@@ -114,8 +139,14 @@ TEST(InstanceStartTest, OneOrvelRunsPerHome) {
         const QString socket = SingleInstance::serverName(scratch / "home");
         const QString freed = QString::fromStdString((scratch / "free").string());
 
+        std::optional<testing::ScopedEnvironment> otherSession;
+        if (c.holder == Holder::session) {
+            ::chmod(scratch.makeFolder("runtime2").c_str(), 0700);
+            otherSession.emplace("XDG_RUNTIME_DIR", (scratch / "runtime2").string());
+        }
         Start running(c.holder == Holder::busy ? QStringList{QStringLiteral("--busy-until"), freed}
                                                : QStringList{});
+        otherSession.reset();
         ASSERT_TRUE(running.said(QStringLiteral("first")));
         const ino_t listening = inode(socket);
         std::vector<LocalSocket::Descriptor> waiting;
@@ -130,21 +161,25 @@ TEST(InstanceStartTest, OneOrvelRunsPerHome) {
             }
             ASSERT_TRUE(queueFull);
         }
-        if (c.holder == Holder::killed || c.holder == Holder::elsewhere) {
+        const bool lockRewritten = c.holder == Holder::elsewhere || c.holder == Holder::restored;
+        if (c.holder == Holder::killed || lockRewritten) {
             running.signal(SIGKILL);
             ASSERT_TRUE(running.end().has_value());
         }
-        if (c.holder == Holder::elsewhere)
+        const QString host = QSysInfo::machineHostName();
+        if (lockRewritten)
             testing::writeBytes(SingleInstance::lockFile(scratch / "home").toStdString(),
-                                "4242\norvel\nelsewhere\n");
+                                c.holder == Holder::elsewhere
+                                    ? std::string("4242\norvel\nelsewhere\n")
+                                    : "4242\norvel\n" + host.toStdString() + "\nffff\n" +
+                                          QSysInfo::bootUniqueId().toStdString() + "\n");
         std::string error;
         if (c.holder == Holder::muted)
             waiting.push_back(LocalSocket::listenAt(QFile::encodeName(socket).toStdString(), error, true));
 
-        const bool opensAnyway = c.holder == Holder::elsewhere || c.holder == Holder::muted;
         const testing::ScopedEnvironment named(
             "ORVEL_HOME", (scratch / (c.holder == Holder::linked ? "home-link" : "home")).string());
-        Start later(opensAnyway ? QStringList{QStringLiteral("--open-anyway"), link} : QStringList{link});
+        Start later(c.opensAnyway ? QStringList{QStringLiteral("--open-anyway"), link} : QStringList{link});
         const bool held =
             c.holder == Holder::stopped || c.holder == Holder::busy || c.holder == Holder::swamped;
         if (held) {
@@ -156,24 +191,76 @@ TEST(InstanceStartTest, OneOrvelRunsPerHome) {
             testing::writeBytes(freed.toStdString(), "");
             running.signal(SIGCONT);
         }
-        if (c.handedOver) {
+        if (c.outcome == Outcome::handedOver) {
             EXPECT_TRUE(later.said(QStringLiteral("handed over")));
             EXPECT_EQ(later.end(), 0);
             EXPECT_TRUE(running.said(QStringLiteral("link ") + link));
             EXPECT_EQ(later.said(QStringLiteral("busy"), 0), held);
-        } else {
+        }
+        if (c.outcome == Outcome::waits) {
+            // Never beside an Orvel that lives here, whatever the person asked: it ends first.
+            EXPECT_TRUE(later.said(QStringLiteral("holder %1 %2 %3")
+                                       .arg(running.pid())
+                                       .arg(host, c.holder == Holder::session ? "session" : "here")));
+            EXPECT_FALSE(later.said(QStringLiteral("first"), 1000));
+            running.signal(SIGTERM);
+            EXPECT_TRUE(running.end().has_value());
+            waiting.clear();
+        }
+        if (c.outcome != Outcome::handedOver) {
             EXPECT_TRUE(later.said(QStringLiteral("first")));
         }
-        if (opensAnyway) {
-            EXPECT_TRUE(later.said(c.holder == Holder::elsewhere
-                                       ? QStringLiteral("holder 4242 elsewhere")
-                                       : QStringLiteral("holder %1 here").arg(running.pid())));
-            EXPECT_FALSE(later.said(QStringLiteral("unreachable"), 0));
+        if (lockRewritten) {
+            EXPECT_TRUE(
+                later.said(QStringLiteral("holder 4242 %1 elsewhere")
+                               .arg(c.holder == Holder::elsewhere ? QStringLiteral("elsewhere") : host)));
         }
+        EXPECT_TRUE(!c.opensAnyway || !later.said(QStringLiteral("unreachable"), 0));
         // Only with neither the lock nor the socket: either alone keeps a second Orvel away.
         const bool unguarded = c.holder == Holder::unguarded && !c.runtimeFolder;
         EXPECT_EQ(running.said(QStringLiteral("not guarded"), 0), unguarded);
         EXPECT_EQ(later.said(QStringLiteral("not guarded"), 0), unguarded);
+    }
+}
+
+// An Orvel whose lock another start took (one on another machine, which may open beside it) says so at
+// once and, when it ends, leaves the lock and the socket that are no longer its own; a lock removed by
+// hand, which nobody took, it makes again.
+TEST(InstanceStartTest, AnOrvelKeepsToTheLockItHolds) {
+    struct Case {
+        const char* name;
+        // Another start put its lock and socket in place of the running Orvel's.
+        bool taken;
+    };
+    const Case cases[] = {{"a lock taken from another machine", true}, {"a lock removed by hand", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::ScratchFolder scratch;
+        ::chmod(scratch.makeFolder("runtime").c_str(), 0700);
+        const testing::ScopedEnvironment home("ORVEL_HOME", (scratch / "home").string());
+        const testing::ScopedEnvironment runtime("XDG_RUNTIME_DIR", (scratch / "runtime").string());
+        const std::string lock = SingleInstance::lockFile(scratch / "home").toStdString();
+        const std::string socket =
+            QFile::encodeName(SingleInstance::serverName(scratch / "home")).toStdString();
+        Start running({});
+        ASSERT_TRUE(running.said(QStringLiteral("first")));
+        std::filesystem::remove(lock);
+        std::string error;
+        LocalSocket::Descriptor taker;
+        if (c.taken) {
+            testing::writeBytes(lock, "4242\norvel\nelsewhere\n");
+            taker = LocalSocket::listenAt(socket, error, true);
+        }
+        EXPECT_EQ(running.said(QStringLiteral("taken"), 3 * HomeLock::watchIntervalMs), c.taken);
+        // Held again, by the one or the other.
+        EXPECT_TRUE(std::filesystem::exists(lock));
+        running.signal(SIGTERM);
+        EXPECT_EQ(running.end(), 0);
+        EXPECT_EQ(std::filesystem::exists(lock), c.taken);
+        if (c.taken) {
+            EXPECT_EQ(testing::readBytes(lock), "4242\norvel\nelsewhere\n");
+            EXPECT_EQ(LocalSocket::listenerProcess(socket), ::getpid());
+        }
     }
 }
 

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSysInfo>
 
 #include <functional>
 #include <optional>
@@ -12,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "Orvel/app/InstanceDialogs.h"
 #include "Orvel/app/InstanceStart.h"
 #include "tests/Orvel/app/ScopedEnvironment.h"
 #include "tests/Orvel/state/EventLoop.h"
@@ -31,6 +36,38 @@ bool handOver(const testing::ScratchFolder& scratch, const QString& name, const 
     InstanceStart start(lockFile, name, links);
     QObject::connect(&start, &InstanceStart::stillBusy, &start, &InstanceStart::stop);
     return start.run(500) == InstanceStart::Outcome::handedOver;
+}
+
+// The dialog of a start that waits offers to open Orvel beside the holder only where that is no live
+// process of this machine, never as the default, and shows what the lock file says as plain text.
+TEST(SingleInstanceTest, TheStillBusyDialogOffersOnlyWhatIsSafe) {
+    struct Case {
+        const char* name;
+        std::string lock;
+        bool opensAnyway;
+    };
+    const std::string here = QSysInfo::machineHostName().toStdString() + "\n" +
+                             QSysInfo::machineUniqueId().toStdString() + "\n" +
+                             QSysInfo::bootUniqueId().toStdString() + "\n";
+    const std::vector<Case> cases = {
+        {"a holder that lives here", std::to_string(::getpid()) + "\norvel\n" + here, false},
+        {"another machine named with markup", "4242\norvel\n<h1>Big</h1>\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::ScratchFolder scratch;
+        testing::writeBytes(scratch / "orvel.lock", c.lock);
+        InstanceStart start(QString::fromStdString((scratch / "orvel.lock").string()), {}, {});
+        const std::unique_ptr<QMessageBox> box(tellStillBusy(start));
+        QStringList buttons;
+        for (QAbstractButton* button : box->buttons())
+            buttons << button->text();
+        EXPECT_EQ(buttons.contains(QStringLiteral("Open Anyway")), c.opensAnyway);
+        EXPECT_EQ(box->defaultButton()->text(), QStringLiteral("Stop Waiting"));
+        for (const QLabel* label : box->findChildren<QLabel*>())
+            EXPECT_TRUE(!label->text().contains(QStringLiteral("<h1>")) ||
+                        label->textFormat() == Qt::PlainText);
+    }
 }
 
 TEST(SingleInstanceTest, HandsLinksToTheRunningInstance) {

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "core/FileIO.h"
+#include "core/HomeWrites.h"
 #include "core/OrvelProtocol.h"
 #include "engine/apps/AppNotes.h"
 #include "engine/apps/OverlayWriter.h"
@@ -69,6 +70,44 @@ TEST_F(ProjectFilesTest, SaveCreatesTheFoldersAndNamesTheFileByLanguage) {
     project.language = "it";
     EXPECT_THROW(project.save(app), fs::filesystem_error);
     EXPECT_TRUE(fs::is_directory(projectFile("it")));
+}
+
+// A kill during an overlay write leaves its temporary files beside the tables; the project's next save
+// clears them, though no overlay write may follow for long.
+TEST_F(ProjectFilesTest, TheFirstSaveClearsWhatAKilledOverlayWriteLeft) {
+    struct Case {
+        std::string language;
+        // What the killed write left in the overlay's folder.
+        std::string name;
+    };
+    const std::vector<Case> cases{{"de", ".Main.strings.0E7A4D0C-2D9B-4C1E-9F55-1B1B0C0D0E0F.tmp"},
+                                  {"fr", ".language.json.0E7A4D0C-2D9B-4C1E-9F55-1B1B0C0D0E10.tmp"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        project.language = c.language;
+        const fs::path left = overlay(c.language) / c.name;
+        scratch.write(left, "half");
+        fs::last_write_time(left, fs::file_time_type::clock::now() - std::chrono::hours(1));
+        project.save(app);
+        EXPECT_FALSE(fs::exists(left));
+    }
+}
+
+// While another Orvel has taken the home folder, neither a project nor its overlay is written over.
+TEST_F(ProjectFilesTest, NothingIsWrittenWhileAnotherOrvelHoldsTheHome) {
+    const std::vector<std::pair<const char*, std::function<void()>>> writes{
+        {"the project", [this] { project.save(app); }},
+        {"its overlay", [this] { OverlayWriter::publish(project, strings, app, "Orvel"); }},
+    };
+    project.translations[idOf("Main", "Open")] = textTranslation("Open", "Öffnen");
+    for (const auto& [name, write] : writes) {
+        SCOPED_TRACE(name);
+        HomeWrites::hold("Another Orvel has opened this home folder.");
+        EXPECT_THROW(write(), fs::filesystem_error);
+        HomeWrites::release();
+        EXPECT_FALSE(fs::exists(projectFile("de")));
+        EXPECT_TRUE(OverlayWriter::read(app, "de").translations.empty());
+    }
 }
 
 TEST_F(ProjectFilesTest, ALargeProjectSavedLoadsBackEqual) {

@@ -1,8 +1,9 @@
 // orvel_instance_probe [--busy-until FILE] [--open-anyway] [link…]: the start of Orvel for $ORVEL_HOME
 // without its windows, for the tests of starts beside a running, stopped or busy Orvel. It prints one line
-// per event: "busy" (no answer within 0.3 s; with --open-anyway then "holder <pid> <machine or here>" as it
-// opens anyway), "handed over", or "unreachable" (not listening), "not guarded" and "first", then "link
-// <link>" for every link it receives. With --busy-until it blocks its loop after "first" until FILE exists.
+// per event: "busy" (no answer within 0.3 s; then "holder <pid> <machine> <place>", and with --open-anyway
+// it asks to open anyway), "handed over", or "unreachable" (not listening), "not guarded" and "first", then
+// "link <link>" for every link it receives and "taken" when another start took its lock. With
+// --busy-until it blocks its loop after "first" until FILE exists. SIGTERM ends it as Orvel ends.
 #include <QCoreApplication>
 
 #include <chrono>
@@ -12,9 +13,12 @@
 
 #include "Orvel/app/InstanceStart.h"
 #include "Orvel/app/SingleInstance.h"
+#include "Orvel/app/TerminationSignals.h"
 #include "core/OrvelPaths.h"
 
 namespace {
+
+const char* const placeNames[] = {"here", "session", "elsewhere", "gone"};
 
 void say(const QString& line) {
     std::printf("%s\n", line.toUtf8().constData());
@@ -37,12 +41,12 @@ int main(int argc, char** argv) {
     orvel::InstanceStart start(orvel::SingleInstance::lockFile(home), socket, links);
     QObject::connect(&start, &orvel::InstanceStart::stillBusy, [&] {
         say(QStringLiteral("busy"));
-        if (const std::optional<orvel::HomeHolder> holder = start.holder(); holder && openAnyway) {
-            say(QStringLiteral("holder %1 %2")
+        if (const std::optional<orvel::HomeHolder> holder = start.holder())
+            say(QStringLiteral("holder %1 %2 %3")
                     .arg(holder->pid)
-                    .arg(holder->thisMachine ? "here" : holder->machine));
+                    .arg(holder->machine, placeNames[static_cast<int>(holder->place)]));
+        if (openAnyway)
             start.openAnyway();
-        }
     });
     switch (start.run(300)) {
     case orvel::InstanceStart::Outcome::handedOver:
@@ -62,6 +66,10 @@ int main(int argc, char** argv) {
     say(QStringLiteral("first"));
     QObject::connect(&instance, &orvel::SingleInstance::linkReceived,
                      [](const QString& link) { say(QStringLiteral("link ") + link); });
+    QObject::connect(&start.lock(), &orvel::HomeLock::taken, [] { say(QStringLiteral("taken")); });
+    start.lock().watch();
+    orvel::TerminationSignals endings;
+    QObject::connect(&endings, &orvel::TerminationSignals::received, &QCoreApplication::quit);
     while (!busyUntil.isEmpty() && !std::filesystem::exists(busyUntil.toStdString()))
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return QCoreApplication::exec();
