@@ -108,31 +108,17 @@ ScannedText scan(std::string_view text) {
     // A "%" counts only as a character of its own: one carrying a combining mark is not a "%".
     const auto characters = text::graphemes(text);
     const SignReader reader(text, characters);
-    const auto offsetOf = [&](std::size_t i) {
-        return static_cast<std::size_t>(characters[i].data() - text.data());
-    };
-    std::size_t i = 0;
-    while (i < characters.size()) {
-        if (characters[i] != "%") {
-            ++i;
-            continue;
-        }
-        if (i + 1 < characters.size() && characters[i + 1] == "%") {
-            ++scanned.doubledSigns;
-            i += 2;
-            continue;
-        }
-        auto specifier = FormatSpecifiers::readAt(text, offsetOf(i));
-        if (!specifier || isSignOfRunningText(reader, i, *specifier)) {
-            ++scanned.runningSigns;
-            ++i;
-            continue;
-        }
-        ScannedPlaceholder placeholder{*specifier, shownDigits(*specifier), standsBeforeNumber(*specifier)};
-        while (i < characters.size() && offsetOf(i) < specifier->range.end)
-            ++i;
-        scanned.placeholders.push_back(std::move(placeholder));
-    }
+    FormatSpecifiers::forEachPercentSign(
+        text, characters, [&] { ++scanned.doubledSigns; },
+        [&](std::size_t i, std::optional<FormatSpecifier>& specifier) {
+            if (!specifier || isSignOfRunningText(reader, i, *specifier)) {
+                ++scanned.runningSigns;
+                return false;
+            }
+            scanned.placeholders.push_back(
+                {*specifier, shownDigits(*specifier), standsBeforeNumber(*specifier)});
+            return true;
+        });
     return scanned;
 }
 

@@ -58,13 +58,10 @@ std::optional<FormatSpecifier> readAt(std::string_view text, std::size_t at) {
     return specifier;
 }
 
-std::vector<FormatSpecifier> parse(std::string_view text) {
-    std::vector<FormatSpecifier> result;
-    if (text.find('%') == std::string_view::npos)
-        return result;
-    // A "%" counts only as a character of its own: one carrying a combining mark is not a "%".
-    const auto characters = text::graphemes(text);
-    auto offsetOf = [&](std::size_t i) {
+void forEachPercentSign(std::string_view text, const std::vector<std::string_view>& characters,
+                        const std::function<void()>& onDoubled,
+                        const std::function<bool(std::size_t, std::optional<FormatSpecifier>&)>& onSign) {
+    const auto offsetOf = [&](std::size_t i) {
         return static_cast<std::size_t>(characters[i].data() - text.data());
     };
     std::size_t i = 0;
@@ -74,20 +71,35 @@ std::vector<FormatSpecifier> parse(std::string_view text) {
             continue;
         }
         if (i + 1 < characters.size() && characters[i + 1] == "%") {
+            onDoubled();
             i += 2;
             continue;
         }
         auto specifier = readAt(text, offsetOf(i));
-        if (!specifier) {
+        const std::size_t end = specifier ? specifier->range.end : 0;
+        if (!onSign(i, specifier)) {
             ++i;
             continue;
         }
-        const std::size_t end = specifier->range.end;
-        result.push_back(std::move(*specifier));
-        // Continue with the first character that starts at or after the end of the match.
+        // Continue with the first character that starts at or after the end of the placeholder.
         while (i < characters.size() && offsetOf(i) < end)
             ++i;
     }
+}
+
+std::vector<FormatSpecifier> parse(std::string_view text) {
+    std::vector<FormatSpecifier> result;
+    if (text.find('%') == std::string_view::npos)
+        return result;
+    // A "%" counts only as a character of its own: one carrying a combining mark is not a "%".
+    forEachPercentSign(
+        text, text::graphemes(text), [] {},
+        [&](std::size_t, std::optional<FormatSpecifier>& specifier) {
+            if (!specifier)
+                return false;
+            result.push_back(std::move(*specifier));
+            return true;
+        });
     return result;
 }
 

@@ -2,6 +2,7 @@
 // Finding and comparing the placeholders of a text. Pure functions; safe on any thread.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,13 @@ std::vector<FormatSpecifier> parse(std::string_view text);
 
 // The placeholder whose "%" stands at byte `at` of the text, if one does.
 std::optional<FormatSpecifier> readAt(std::string_view text, std::size_t at);
+
+// Walks the "%" signs of a text split into its characters: `onDoubled` for each "%%"; for any other
+// sign, `onSign` gets its character's index and what reads as a placeholder from it, and answers
+// whether that placeholder is taken, so the walk goes on after it, or the sign stands alone.
+void forEachPercentSign(std::string_view text, const std::vector<std::string_view>& characters,
+                        const std::function<void()>& onDoubled,
+                        const std::function<bool(std::size_t, std::optional<FormatSpecifier>&)>& onSign);
 
 // "int", "uint", "hex" + conversion, "float", or the type itself.
 std::string typeClass(std::string_view type);
