@@ -3,6 +3,9 @@
 // "Laadi 80%-le"), or that begins a word joined by a hyphen ("%-encoding", "%-codering"). A conversion
 // that ends its word stays a placeholder, after a number too ("5%s", "50%lld"), and so does one glued
 // to a word without a number ("%sfichiers", "%dStunden"): an app would fill it, or show it as written.
+// A space or an apostrophe among the flags, or a precision without digits, is so common in running text
+// ("50 % de", "% done", "5%.") that such a sign is a placeholder ("% d", "%'lu", "%.f") only where no
+// number stands before it and its conversion ends the word.
 
 #include "core/FormatScanner.h"
 
@@ -16,7 +19,9 @@
 namespace orvel {
 namespace {
 
-// The flags that change the digits shown, then the precision; the position, a width and "-" skipped.
+// What changes the digits shown or the arguments read: the flags "+", "0" and "#", a width taken from
+// an argument ("*"), and the precision (".2", ".*"; "." alone is ".0"). The position, a width of digits
+// and the flags "-", " " and "'" only lay the number out, and the last follows the person's locale.
 std::string shownDigits(const FormatSpecifier& specifier) {
     if (specifier.type.starts_with("#@"))
         return {};
@@ -25,19 +30,33 @@ std::string shownDigits(const FormatSpecifier& specifier) {
         rest.remove_prefix(dollar + 1);
     std::string digits;
     std::size_t at = 0;
-    for (; at < rest.size() && std::string_view("-+0#").find(rest[at]) != std::string_view::npos; ++at)
-        if (rest[at] != '-' && digits.find(rest[at]) == std::string::npos)
+    for (; at < rest.size() && std::string_view("-+0# '").find(rest[at]) != std::string_view::npos; ++at)
+        if (std::string_view("+0#").find(rest[at]) != std::string_view::npos &&
+            digits.find(rest[at]) == std::string::npos)
             digits += rest[at];
     std::sort(digits.begin(), digits.end());
-    while (at < rest.size() && (text::isAsciiDigit(rest[at]) || rest[at] == '*'))
+    if (at < rest.size() && rest[at] == '*') {
+        digits += '*';
+        ++at;
+    }
+    while (at < rest.size() && text::isAsciiDigit(rest[at]))
         ++at;
     if (at < rest.size() && rest[at] == '.') {
         const std::size_t start = at++;
         while (at < rest.size() && (text::isAsciiDigit(rest[at]) || rest[at] == '*'))
             ++at;
-        digits += rest.substr(start, at - start);
+        digits += at == start + 1 ? std::string_view(".0") : rest.substr(start, at - start);
     }
     return digits;
+}
+
+// "% d", "%'d", "%.f": forms that running text can take too ("50 % de", "5%.f").
+bool hasFormOfRunningText(const FormatSpecifier& specifier) {
+    if (specifier.type.starts_with("#@"))
+        return false;
+    const std::string_view body =
+        std::string_view(specifier.raw).substr(0, specifier.raw.size() - specifier.type.size());
+    return body.find_first_of(" '") != std::string_view::npos || body.ends_with('.');
 }
 
 bool isSpaceBeforeSign(std::string_view character) {
@@ -54,6 +73,18 @@ class SignReader {
         if (i > 0 && text::isDigit(m_characters[i - 1]))
             return true;
         return i > 1 && isSpaceBeforeSign(m_characters[i - 1]) && text::isDigit(m_characters[i - 2]);
+    }
+
+    // A number or a placeholder, which may show one, stands before the sign, right before it or one
+    // space away: "50 % de", "%d% x". `placeholderEnd`: where the last placeholder read before it ends.
+    bool followsValue(std::size_t i, std::size_t placeholderEnd) const {
+        const auto endsThere = [&](std::size_t j) {
+            return static_cast<std::size_t>(m_characters[j].data() - m_text.data()) +
+                       m_characters[j].size() ==
+                   placeholderEnd;
+        };
+        return followsNumber(i) || (i > 0 && endsThere(i - 1)) ||
+               (i > 1 && isSpaceBeforeSign(m_characters[i - 1]) && endsThere(i - 2));
     }
 
     // The conversion letter runs on into a word of Latin letters: "%ige", "%-encoding", "%50lik".
@@ -87,10 +118,21 @@ bool isFilledByTheApp(const FormatSpecifier& specifier) {
     return specifier.position || specifier.type.starts_with("#@") || specifier.type == "@";
 }
 
-bool isSignOfRunningText(const SignReader& reader, std::size_t i, const FormatSpecifier& specifier) {
+bool hasSpaceFlag(const FormatSpecifier& specifier) {
+    const std::string_view raw = specifier.raw;
+    return raw.substr(0, raw.size() - specifier.type.size()).find(' ') != std::string_view::npos;
+}
+
+// `placeholderEnd`: where the last placeholder before the sign ends. Placeholders stand side by side
+// ("%1$s%2$'d"), but one with a space flag right after another is a sign written apart ("%d% x").
+bool isSignOfRunningText(const SignReader& reader, std::size_t i, const FormatSpecifier& specifier,
+                         std::size_t placeholderEnd) {
+    const bool runsOn = reader.runsIntoWord(specifier);
+    if (hasFormOfRunningText(specifier))
+        return runsOn ||
+               (hasSpaceFlag(specifier) ? reader.followsValue(i, placeholderEnd) : reader.followsNumber(i));
     if (isFilledByTheApp(specifier))
         return false;
-    const bool runsOn = reader.runsIntoWord(specifier);
     if (reader.followsNumber(i))
         return runsOn || joinsByHyphen(specifier);
     return runsOn && (joinsByHyphen(specifier) || standsBeforeNumber(specifier));
@@ -109,9 +151,11 @@ ScannedText scan(std::string_view text) {
     const auto characters = text::graphemes(text);
     const SignReader reader(text, characters);
     FormatSpecifiers::forEachPercentSign(
-        text, characters, [&] { ++scanned.doubledSigns; },
+        text, characters, FormatSpecifiers::Reading::every, [&] { ++scanned.doubledSigns; },
         [&](std::size_t i, std::optional<FormatSpecifier>& specifier) {
-            if (!specifier || isSignOfRunningText(reader, i, *specifier)) {
+            const std::size_t placeholderEnd =
+                scanned.placeholders.empty() ? 0 : scanned.placeholders.back().specifier.range.end;
+            if (!specifier || isSignOfRunningText(reader, i, *specifier, placeholderEnd)) {
                 ++scanned.runningSigns;
                 return false;
             }

@@ -26,7 +26,8 @@ struct ScannedPlaceholder {
 struct Escape {
     std::string sequence; // the backslash and exactly what it escapes: "\n", "\/", "\\", "\u00e9"
     std::size_t offset;   // of the backslash, in bytes
-    // The backslash stands before a word ("\Notes", "\Übersicht"), as it starts a name in a path.
+    // The backslash stands before a word of any script ("\Notes", "\文档", "\2024-Exporte"), as it
+    // starts a name in a path.
     bool beginsName = false;
 };
 

@@ -48,7 +48,9 @@ bool isQuoted(std::optional<char32_t> before, std::optional<char32_t> after) {
            (isStraightQuote(after) || hasCategory(after, U_GC_PE_MASK | U_GC_PI_MASK | U_GC_PF_MASK));
 }
 
-bool standsForItself(std::string_view text, std::size_t at) {
+// `afterEscape`: the character before the backslash is what an escape before it escapes ("\{\}"), no
+// mark that the backslash could stand between.
+bool standsForItself(std::string_view text, std::size_t at, bool afterEscape) {
     const auto after = scalarAt(text, at + 1);
     if (!after || text::isWhitespace(*after))
         return true;
@@ -57,15 +59,40 @@ bool standsForItself(std::string_view text, std::size_t at) {
         if (ending && text::isAlphabetic(*ending))
             return true;
     }
-    return isQuoted(scalarBefore(text, at), after);
+    return !afterEscape && isQuoted(scalarBefore(text, at), after);
 }
 
-// A letter followed by a lower-case letter: "Notes", "übersicht", "téléchargements", "nund".
+bool isLetterOrDigit(char32_t scalar) {
+    return text::isAlphabetic(scalar) || u_isdigit(static_cast<UChar32>(scalar));
+}
+
+bool isWordCharacter(char32_t scalar) {
+    return isLetterOrDigit(scalar) || hasCategory(scalar, U_GC_MN_MASK | U_GC_MC_MASK);
+}
+
+bool isCased(char32_t scalar) {
+    return text::isUppercase(scalar) || text::isLowercase(scalar);
+}
+
+// The first letters of a name, in any script: "Notes", "übersicht", "PDF-Exporte", "ННН", "2024",
+// "文档", "מסמכים", "दस्तावेज़". After a lower-case letter only another lower-case letter begins one:
+// "\nund" may be a name, "\nZeile" and "\nהבא" are a line break before a word.
 bool beginsWord(std::string_view text, std::size_t offset) {
     char32_t first;
     char32_t second;
-    return text::nextScalar(text, offset, first) && text::isAlphabetic(first) &&
-           text::nextScalar(text, offset, second) && text::isLowercase(second);
+    if (!text::nextScalar(text, offset, first) || !isLetterOrDigit(first) ||
+        !text::nextScalar(text, offset, second))
+        return false;
+    if (text::isLowercase(first))
+        return text::isLowercase(second);
+    if (text::isUppercase(first))
+        return isCased(second) || u_isdigit(static_cast<UChar32>(second));
+    return isWordCharacter(second);
+}
+
+bool isQuotationMark(std::string_view sequence) {
+    const auto mark = scalarAt(sequence, 1);
+    return mark && u_hasBinaryProperty(static_cast<UChar32>(*mark), UCHAR_QUOTATION_MARK);
 }
 
 bool isUnicodeEscape(std::string_view text, std::size_t at) {
@@ -89,9 +116,10 @@ std::vector<Escape> escapes(std::string_view text) {
     std::vector<Escape> found;
     for (std::size_t at = text.find('\\'); at != std::string_view::npos; at = text.find('\\', at)) {
         std::size_t length = 2;
+        const bool afterEscape = !found.empty() && found.back().offset + found.back().sequence.size() == at;
         if (at + 1 < text.size() && text[at + 1] == '\\') {
             found.push_back({"\\\\", at, false});
-        } else if (standsForItself(text, at)) {
+        } else if (standsForItself(text, at, afterEscape)) {
             length = 1;
         } else if (isUnicodeEscape(text, at)) {
             length = unicodeEscapeLength;
@@ -116,6 +144,10 @@ std::vector<Escape> unmatchedEscapes(const std::vector<Escape>& answer, const st
     };
     account([](const Escape& written, const Escape& own) { return written.sequence == own.sequence; });
     account([](const Escape& written, const Escape& own) { return written.beginsName && own.beginsName; });
+    // "\”" for "\"": the quotation mark written as the language writes it, its escape kept.
+    account([](const Escape& written, const Escape& own) {
+        return isQuotationMark(written.sequence) && isQuotationMark(own.sequence);
+    });
     std::vector<Escape> unmatched;
     for (std::size_t a = 0; a < answer.size(); ++a)
         if (!accounted[a])

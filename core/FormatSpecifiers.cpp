@@ -12,9 +12,14 @@ namespace {
 constexpr std::string_view specifierPattern =
     R"(%(?:(\d+)\$)?(#@[^@]+@|[-+0#]*(?:\d+|\*)?(?:\.(?:\d+|\*))?(hh|h|ll|l|q|L|z|t|j)?([@dDiuUxXoOfFeEgGcCsSpaA])))";
 
-const icu::RegexPattern& pattern() {
-    static const CompiledRegex compiled = RegexCache::regex(specifierPattern);
-    return *compiled;
+// The same with the space and apostrophe flags and a precision whose digits are left out (it is 0).
+constexpr std::string_view everySpecifierPattern =
+    R"(%(?:(\d+)\$)?(#@[^@]+@|[-+0#' ]*(?:\d+|\*)?(?:\.(?:\d+|\*)?)?(hh|h|ll|l|q|L|z|t|j)?([@dDiuUxXoOfFeEgGcCsSpaA])))";
+
+const icu::RegexPattern& pattern(FormatSpecifiers::Reading reading) {
+    static const CompiledRegex listed = RegexCache::regex(specifierPattern);
+    static const CompiledRegex every = RegexCache::regex(everySpecifierPattern);
+    return reading == FormatSpecifiers::Reading::listed ? *listed : *every;
 }
 
 // Only ASCII digits that fit a 64-bit integer make a position.
@@ -41,8 +46,8 @@ bool FormatSpecifier::isWholeNumber() const {
 
 namespace FormatSpecifiers {
 
-std::optional<FormatSpecifier> readAt(std::string_view text, std::size_t at) {
-    auto match = regex::matchAt(pattern(), text, at);
+std::optional<FormatSpecifier> readAt(std::string_view text, std::size_t at, Reading reading) {
+    auto match = regex::matchAt(pattern(reading), text, at);
     if (!match)
         return std::nullopt;
     FormatSpecifier specifier;
@@ -59,7 +64,7 @@ std::optional<FormatSpecifier> readAt(std::string_view text, std::size_t at) {
 }
 
 void forEachPercentSign(std::string_view text, const std::vector<std::string_view>& characters,
-                        const std::function<void()>& onDoubled,
+                        Reading reading, const std::function<void()>& onDoubled,
                         const std::function<bool(std::size_t, std::optional<FormatSpecifier>&)>& onSign) {
     const auto offsetOf = [&](std::size_t i) {
         return static_cast<std::size_t>(characters[i].data() - text.data());
@@ -75,7 +80,7 @@ void forEachPercentSign(std::string_view text, const std::vector<std::string_vie
             i += 2;
             continue;
         }
-        auto specifier = readAt(text, offsetOf(i));
+        auto specifier = readAt(text, offsetOf(i), reading);
         const std::size_t end = specifier ? specifier->range.end : 0;
         if (!onSign(i, specifier)) {
             ++i;
@@ -93,7 +98,7 @@ std::vector<FormatSpecifier> parse(std::string_view text) {
         return result;
     // A "%" counts only as a character of its own: one carrying a combining mark is not a "%".
     forEachPercentSign(
-        text, text::graphemes(text), [] {},
+        text, text::graphemes(text), Reading::listed, [] {},
         [&](std::size_t, std::optional<FormatSpecifier>& specifier) {
             if (!specifier)
                 return false;

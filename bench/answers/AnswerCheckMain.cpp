@@ -1,7 +1,10 @@
 // Runs the answer check over the human translations of real string catalogs and prints how many it
 // refuses, by reason: every sound translation it refuses is a fault of the check, since a model that
-// answered the same would be asked again and could end untranslated. A folder or catalog that cannot be
-// read, or a folder without a catalog, ends it with a non-zero exit.
+// answered the same would be asked again and could end untranslated. It also counts, by step and
+// kind of edit, the translations that the clean-up before the check changes: a sound text may only
+// be changed as a careful translator would accept, so every other kind of edit is a fault too. With
+// --list it prints each refusal and each change. A folder or catalog that cannot be read, or a folder
+// without a catalog, ends it with a non-zero exit.
 //
 //   orvel_answer_check [--list] FOLDER-OR-CATALOG...
 
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "bench/answers/HumanAnswers.h"
+#include "bench/answers/TextChange.h"
 #include "core/TextReplacing.h"
 #include "engine/model/PluralExamples.h"
 #include "engine/pipeline/Normalizer.h"
@@ -80,19 +84,47 @@ std::vector<Catalog> catalogs(const std::vector<std::string>& arguments, ReadPro
     return found;
 }
 
+// What the clean-up changed in one translation: each changed step's class, with the text before and after.
+struct Change {
+    std::string kind;
+    std::string before;
+    std::string after;
+};
+
 // The answer as the translate pass would hand it on: cleaned, then checked like a model's answer,
 // with no key terms chosen and no reference.
-std::optional<std::string> refusal(const bench::HumanAnswer& answer) {
-    const std::string& english = answer.source.text;
+struct Handed {
     std::optional<std::string> text;
     std::optional<Validation::PluralForms> forms;
+    std::vector<Change> changes;
+};
+
+Handed cleaned(const bench::HumanAnswer& answer) {
+    Handed handed;
+    const std::string& english = answer.source.text;
+    const auto clean = [&](const std::string& text) {
+        return Normalizer::normalize(
+            text, english, answer.language,
+            [&](std::string_view step, std::string_view before, std::string_view after) {
+                handed.changes.push_back({std::string(step) + ": " + bench::changeClass(before, after),
+                                          std::string(before), std::string(after)});
+            });
+    };
     if (answer.text)
-        text = Normalizer::normalize(*answer.text, english, answer.language);
-    if (answer.plural)
-        forms = Normalizer::normalize(*answer.plural, english, answer.language);
-    if (auto problem = Validation::problem(text, forms, answer.source, answer.language))
+        handed.text = clean(*answer.text);
+    if (answer.plural) {
+        handed.forms.emplace();
+        for (const auto& [category, form] : *answer.plural)
+            handed.forms->emplace(category, clean(form));
+    }
+    return handed;
+}
+
+std::optional<std::string> refusal(const bench::HumanAnswer& answer, const Handed& handed) {
+    if (auto problem = Validation::problem(handed.text, handed.forms, answer.source, answer.language))
         return problem;
-    return Validation::termProblem(answer.source, text, forms, answer.language, {}, {}, std::nullopt);
+    return Validation::termProblem(answer.source, handed.text, handed.forms, answer.language, {}, {},
+                                   std::nullopt);
 }
 
 // The reason with what belongs to this one source cut out, so that refusals group by their cause.
@@ -120,6 +152,15 @@ std::string shown(const bench::HumanAnswer& answer) {
     return forms;
 }
 
+// One line a count, the largest first.
+void printByCount(const std::map<std::string, std::size_t>& counts) {
+    std::vector<std::pair<std::string, std::size_t>> rows(counts.begin(), counts.end());
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    for (const auto& [row, count] : rows)
+        std::cout << count << "\t" << row << "\n";
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -137,8 +178,10 @@ int main(int argc, char** argv) {
     }
     std::size_t checked = 0;
     std::size_t refused = 0;
+    std::size_t changed = 0;
     std::set<std::string> languages;
     std::map<std::string, std::size_t> byReason;
+    std::map<std::string, std::size_t> byChange;
     ReadProblems problems;
     for (const auto& catalog : catalogs(roots, problems)) {
         std::vector<bench::HumanAnswer> answers;
@@ -151,13 +194,25 @@ int main(int argc, char** argv) {
         for (const auto& answer : answers) {
             ++checked;
             languages.insert(answer.language);
-            const auto reason = refusal(answer);
+            const Handed handed = cleaned(answer);
+            std::set<std::string> kinds;
+            for (const auto& change : handed.changes) {
+                kinds.insert(change.kind);
+                if (list)
+                    std::cout << "changed\t" << catalog.path.string() << "\t" << answer.language << "\t"
+                              << field(answer.source.text) << "\t" << field(change.before) << "\t"
+                              << field(change.after) << "\t" << change.kind << "\n";
+            }
+            changed += kinds.empty() ? 0 : 1;
+            for (const auto& kind : kinds)
+                ++byChange[kind];
+            const auto reason = refusal(answer, handed);
             if (!reason)
                 continue;
             ++refused;
             ++byReason[reasonKind(*reason, answer)];
             if (list)
-                std::cout << catalog.path.string() << "\t" << answer.language << "\t"
+                std::cout << "refused\t" << catalog.path.string() << "\t" << answer.language << "\t"
                           << field(answer.source.text) << "\t" << shown(answer) << "\t" << *reason << "\n";
         }
     }
@@ -166,10 +221,8 @@ int main(int argc, char** argv) {
         return reportProblems(problems);
     std::cout << "checked " << checked << " human translations in " << languages.size()
               << " languages; refused " << refused << "\n";
-    std::vector<std::pair<std::string, std::size_t>> reasons(byReason.begin(), byReason.end());
-    std::stable_sort(reasons.begin(), reasons.end(),
-                     [](const auto& a, const auto& b) { return a.second > b.second; });
-    for (const auto& [reason, count] : reasons)
-        std::cout << count << "\t" << reason << "\n";
+    printByCount(byReason);
+    std::cout << "the clean-up before the check changed " << changed << " of them, by step and edit:\n";
+    printByCount(byChange);
     return problems.lines.empty() ? 0 : reportProblems(problems);
 }

@@ -44,18 +44,28 @@ std::string languageQuotes(std::string text, std::string_view source, std::strin
     return quotes(text, source, notes->quotes->open, notes->quotes->close);
 }
 
-struct OuterWhiteSpace {
-    std::string_view leading;
+// The text between the outer white space of `model` (trimmed to `trimmedModel`). A model made only of
+// white space is all leading run, so that it is not carried twice.
+std::string withOuterWhiteSpace(std::string_view text, std::string_view model,
+                                std::string_view trimmedModel) {
+    std::string_view leading = model;
     std::string_view trailing;
-};
+    if (!trimmedModel.empty()) {
+        const auto start = static_cast<std::size_t>(trimmedModel.data() - model.data());
+        leading = model.substr(0, start);
+        trailing = model.substr(start + trimmedModel.size());
+    }
+    std::string result;
+    result.reserve(leading.size() + text.size() + trailing.size());
+    result.append(leading).append(text).append(trailing);
+    return result;
+}
 
-// A source made only of white space is all leading run, so that it is not carried twice.
-OuterWhiteSpace outerWhiteSpace(std::string_view source, std::string_view trimmedSource) {
-    if (trimmedSource.empty())
-        return {source, {}};
-    const auto start = static_cast<std::size_t>(trimmedSource.data() - source.data());
-    const std::size_t end = start + trimmedSource.size();
-    return {source.substr(0, start), source.substr(end)};
+// Written for a label's colon: the full-width colon, and the visarga that Hindi and Bengali labels end
+// with ("लेखकः"), a mark joined to the letter before it.
+bool isColonOfTheLanguage(std::string_view character) {
+    return character == ":" || character == "\uFF1A" || character.ends_with("\u0903") ||
+           character.ends_with("\u0983");
 }
 
 // A label whose source ends with ":" keeps its colon, unless the translation ends in punctuation of its own.
@@ -63,7 +73,7 @@ std::string colon(std::string text, std::string_view trimmedSource) {
     if (text::lastCharacter(trimmedSource) != ":" || text.empty())
         return text;
     const std::string_view last = text::lastCharacter(text);
-    if (last != ":" && last != "\uFF1A" && !text::isPunctuation(last))
+    if (!isColonOfTheLanguage(last) && !text::isPunctuation(last))
         text += ':';
     return text;
 }
@@ -75,22 +85,44 @@ bool isWordCharacter(std::string_view character) {
 } // namespace
 
 std::string normalize(std::string_view translation, std::string_view source, std::string_view language) {
-    std::string text = escapes(Markers::clean(translation), source);
+    return normalize(translation, source, language, StepObserver());
+}
+
+std::string normalize(std::string_view translation, std::string_view source, std::string_view language,
+                      const StepObserver& observer) {
+    const auto step = [&observer](std::string_view name, std::string& text, auto change) {
+        if (!observer) {
+            text = change(std::move(text));
+            return;
+        }
+        std::string before = text;
+        text = change(std::move(text));
+        if (text != before)
+            observer(name, before, text);
+    };
+    std::string text(translation);
+    step("invisible markers", text, [](std::string t) { return Markers::clean(t); });
+    step("escapes", text, [&](std::string t) { return escapes(t, source); });
     const std::string base = PluralRules::baseCode(language);
     if (base == "ro")
-        text = romanianLetters(std::move(text));
-    text = ellipsis(std::move(text), source);
-    text = percentSigns(text, source);
-    text = languageQuotes(std::move(text), source, language);
+        step("Romanian letters", text, romanianLetters);
+    step("ellipsis", text, [&](std::string t) { return ellipsis(std::move(t), source); });
+    step("percent signs", text, [&](std::string t) { return percentSigns(t, source); });
+    step("quotation marks", text,
+         [&](std::string t) { return languageQuotes(std::move(t), source, language); });
 
     const std::string_view trimmedSource = text::trimmed(source);
-    const OuterWhiteSpace outer = outerWhiteSpace(source, trimmedSource);
-    std::string trimmedText = colon(std::string(text::trimmed(text)), trimmedSource);
-    trimmedText = trailingPunctuation(trimmedText, trimmedSource, base);
+    std::string trimmedText(text::trimmed(text));
+    step("colon", trimmedText, [&](std::string t) { return colon(std::move(t), trimmedSource); });
+    step("final period", trimmedText,
+         [&](std::string t) { return trailingPunctuation(t, trimmedSource, base); });
 
-    std::string result;
-    result.reserve(outer.leading.size() + trimmedText.size() + outer.trailing.size());
-    result.append(outer.leading).append(trimmedText).append(outer.trailing);
+    const std::string result = withOuterWhiteSpace(trimmedText, source, trimmedSource);
+    if (observer) {
+        const std::string own = withOuterWhiteSpace(trimmedText, text, text::trimmed(text));
+        if (own != result)
+            observer("outer white space", own, result);
+    }
     return result;
 }
 

@@ -3,6 +3,7 @@
 // with its English source and with the typography of its language before it is checked and stored.
 // Pure functions; safe on any thread.
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -24,6 +25,13 @@ const std::set<std::string, std::less<>>& noFinalPeriod();
 // them, the language's quotation marks, a colon where the source ends with one, the final period
 // aligned with the source, and exactly the source's outer white space.
 std::string normalize(std::string_view text, std::string_view source, std::string_view language);
+
+// Told of each step of `normalize` that changed the text, with the text before and after it, so that
+// what the clean-up does to sound translations can be measured.
+using StepObserver =
+    std::function<void(std::string_view step, std::string_view before, std::string_view after)>;
+std::string normalize(std::string_view text, std::string_view source, std::string_view language,
+                      const StepObserver& observer);
 
 // Every plural form cleaned against the same source; the categories are kept.
 Forms normalize(const Forms& forms, std::string_view source, std::string_view language);

@@ -1,7 +1,8 @@
 #include "engine/pipeline/Normalizer.h"
 
+#include <vector>
+
 #include "core/FormatScanner.h"
-#include "core/TextReplacing.h"
 #include "core/Unicode.h"
 
 namespace orvel::Normalizer {
@@ -46,12 +47,46 @@ std::string doubledPercentSigns(std::string_view text, const std::vector<Scanned
     return out;
 }
 
+// Every "%%" made single, except where the single sign would begin a placeholder ("%%e", "%%d"): the
+// source has none, so the app would fill one or show it as written.
+std::string singlePercentSigns(std::string_view text) {
+    std::string single;
+    single.reserve(text.size());
+    std::vector<std::size_t> fromPairs; // where a single sign made of a pair stands
+    for (std::size_t at = 0; at < text.size();) {
+        if (text.substr(at, 2) == "%%") {
+            fromPairs.push_back(single.size());
+            single += '%';
+            at += 2;
+        } else {
+            single += text[at++];
+        }
+    }
+    if (fromPairs.empty())
+        return single;
+    const auto placeholders = FormatScanner::scan(single).placeholders;
+    std::string out;
+    out.reserve(text.size());
+    std::size_t copied = 0;
+    auto placeholder = placeholders.begin();
+    for (const std::size_t at : fromPairs) {
+        while (placeholder != placeholders.end() && placeholder->specifier.range.start < at)
+            ++placeholder;
+        if (placeholder == placeholders.end() || placeholder->specifier.range.start != at)
+            continue;
+        out.append(single, copied, at - copied).append("%%");
+        copied = at + 1;
+    }
+    out.append(single, copied);
+    return out;
+}
+
 } // namespace
 
 std::string percentSigns(std::string_view text, std::string_view source) {
     const ScannedText english = FormatScanner::scan(source);
     if (english.placeholders.empty() && english.doubledSigns == 0)
-        return text::replacingAll(text, "%%", "%");
+        return singlePercentSigns(text);
     // The source writes a literal percent sign single somewhere: its style cannot be told.
     if (english.runningSigns > 0)
         return std::string(text);

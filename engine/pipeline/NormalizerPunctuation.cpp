@@ -36,6 +36,16 @@ bool isAbbreviation(std::string_view wordWithoutPeriod) {
     return characters.size() <= 3 && std::ranges::all_of(characters, text::isLetter);
 }
 
+// "… select “Save color here.”", "(see below.)": a sentence that ends inside a closing mark. A
+// translation of it keeps a period set after the mark, and one that ends so itself takes none after it.
+bool endsSentenceInsideMark(std::string_view text) {
+    static constexpr std::string_view closingMarks[] = {"\"",     "'",      "\u201D", "\u2019",
+                                                        "\u00BB", "\u201C", ")",      "]"};
+    const std::string_view last = text::lastCharacter(text);
+    return std::ranges::find(closingMarks, last) != std::end(closingMarks) &&
+           isSentenceEnd(text::lastCharacter(text.substr(0, text.size() - last.size())));
+}
+
 } // namespace
 
 const std::set<std::string, std::less<>>& sentenceEnds() {
@@ -59,9 +69,9 @@ std::string trailingPunctuation(std::string_view text, std::string_view source, 
     const std::string_view textLast = text::lastCharacter(text);
 
     if (sourceLast == "." && !source.ends_with("...") && !isSentenceEnd(textLast) &&
-        !noFinalPeriod().contains(baseCode) && takesPeriodAfter(textLast))
+        !noFinalPeriod().contains(baseCode) && takesPeriodAfter(textLast) && !endsSentenceInsideMark(text))
         return std::string(text) + '.';
-    if (isSentenceEnd(sourceLast))
+    if (isSentenceEnd(sourceLast) || endsSentenceInsideMark(source))
         return std::string(text);
 
     if (textLast != "." || text.ends_with(".."))

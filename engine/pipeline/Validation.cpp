@@ -206,10 +206,16 @@ Problem spellingProblem(const ScannedText& answer, const ScannedText& source, st
     return placeholderSpellingSentence(english);
 }
 
+// Each "%%" of the source is kept, and no lone sign added; a lone sign of the source may be written
+// doubled, as the format string needs it ("50%%, %@" for "50%, %@").
 Problem signsProblem(std::string_view answer, const ScannedText& answerScan, std::string_view source,
                      const ScannedText& sourceScan) {
+    const std::size_t answerShown = shownPercentSigns(answer);
+    const std::size_t sourceShown = shownPercentSigns(source);
     const bool keepsDoubledSigns = pieceCount(answer, "%%") == pieceCount(source, "%%") ||
-                                   shownPercentSigns(answer) == shownPercentSigns(source);
+                                   answerShown == sourceShown ||
+                                   (answerShown > sourceShown && answerShown + answerScan.runningSigns <=
+                                                                     sourceShown + sourceScan.runningSigns);
     if (keepsDoubledSigns && answerScan.runningSigns <= sourceScan.runningSigns)
         return std::nullopt;
     return "a literal percent sign must stay written as %% like in the source";
@@ -286,10 +292,19 @@ Problem missingFormsProblem(const PluralForms& forms, std::string_view language)
            "; missing: " + text::joined(missing, ", ");
 }
 
-// The type classes without their "int" entries, and how many "int" entries there were.
-std::pair<std::vector<std::string>, std::size_t> splitIntegers(std::vector<std::string> classes) {
-    const auto integers = static_cast<std::size_t>(std::erase(classes, std::string("int")));
-    return {std::move(classes), integers};
+// The type classes of the placeholders that are no whole number, sorted, and how many are: a form may
+// leave out a count of any whole-number conversion ("%d", "%lu", "%zu").
+std::pair<std::vector<std::string>, std::size_t> splitWholeNumbers(const ScannedText& text) {
+    std::vector<std::string> others;
+    std::size_t wholeNumbers = 0;
+    for (const auto& placeholder : text.placeholders) {
+        if (placeholder.specifier.isWholeNumber())
+            ++wholeNumbers;
+        else
+            others.push_back(FormatSpecifiers::typeClass(placeholder.specifier.type));
+    }
+    std::sort(others.begin(), others.end());
+    return {std::move(others), wholeNumbers};
 }
 
 Problem pluralFormsProblem(const PluralForms& forms, const SourceString& source,
@@ -311,7 +326,7 @@ Problem pluralFormsProblem(const PluralForms& forms, const SourceString& source,
                 return variablesSentence(expected);
     if (!needsPlaceholderChecks(englishScan))
         return std::nullopt;
-    const auto [sourceOthers, sourceIntegers] = splitIntegers(signature(englishScan));
+    const auto [sourceOthers, sourceIntegers] = splitWholeNumbers(englishScan);
     const auto keepSentence = [&](const std::string& category) {
         return "the \"" + category + "\" form must keep the placeholders " + placeholderList(english);
     };
@@ -319,7 +334,7 @@ Problem pluralFormsProblem(const PluralForms& forms, const SourceString& source,
         // A form may leave the count out where its category is one number ("one file"), but may not add
         // or change any placeholder.
         const ScannedText formScan = FormatScanner::scan(form, englishScan);
-        const auto [formOthers, formIntegers] = splitIntegers(signature(formScan));
+        const auto [formOthers, formIntegers] = splitWholeNumbers(formScan);
         if (formOthers != sourceOthers || formIntegers > sourceIntegers)
             return keepSentence(category);
         if (formIntegers < sourceIntegers)

@@ -127,6 +127,11 @@ TEST(FormatScanner, PercentSignsOfRunningTextAreNoPlaceholders) {
         {"Bis zu 5%d Rabatt", {"%d"}},
         {"50%lld m\u00E1s peque\u00F1o", {"%lld"}},
         {"\u0421\u043A\u0438\u0434\u043A\u0430 5 %i", {"%i"}},
+        // A space or an apostrophe flag, or a precision without digits, apart from numbers and words.
+        {"Rotated %.f\u00B0 and %'lu bytes in % d days", {"%.f", "%'lu", "% d"}},
+        {"%1$s%2$'d peers", {"%1$s", "%2$'d"}},
+        {"50 % de remise, 90 % d\u2019espace, 5%.", {}},
+        {"% done, %d% x, %d% %", {"%d", "%d"}},
     };
     for (const auto& [text, expected] : cases) {
         std::vector<std::string> found;

@@ -75,6 +75,11 @@ TEST_F(NormalizerTest, AddsTheColonOfALabel) {
     EXPECT_EQ(normalized("Name (optional)", "Name:", "en"), "Name (optional)");
     EXPECT_EQ(normalized("", "Name:", "de"), "");
     EXPECT_EQ(normalized("Nume", "Name", "ro"), "Nume");
+    // Hindi and Bengali labels write the visarga for a colon.
+    EXPECT_EQ(normalized("\u0932\u0947\u0916\u0915\u0903", "Author:", "hi"),
+              "\u0932\u0947\u0916\u0915\u0903");
+    EXPECT_EQ(normalized("\u09B2\u09C7\u0996\u0995\u0983", "Author:", "bn"),
+              "\u09B2\u09C7\u0996\u0995\u0983");
 }
 
 TEST_F(NormalizerTest, AddsTheFinalPeriodOfASentence) {
@@ -99,6 +104,8 @@ TEST_F(NormalizerTest, AddsNoPeriodWhereItDoesNotBelong) {
     EXPECT_EQ(normalized("\u0915\u094D\u092F\u093E \u0939\u0948\u0964", "What.", "mr"),
               "\u0915\u094D\u092F\u093E \u0939\u0948\u0964");
     EXPECT_EQ(normalized("Laden -", "Loading.", "de"), "Laden -");
+    EXPECT_EQ(normalized("G\u00F5 sai. (G\u00F5 ? \u0111\u1EC3 xem.)", "Invalid. Type ? for help.", "vi"),
+              "G\u00F5 sai. (G\u00F5 ? \u0111\u1EC3 xem.)");
     // A source ending with three periods is an ellipsis, not a sentence end.
     EXPECT_EQ(normalized("Laden", "Loading...", "de"), "Laden");
 }
@@ -115,8 +122,11 @@ TEST_F(NormalizerTest, KeepsPeriodsOfAbbreviationsAndEllipses) {
     EXPECT_EQ(normalized("Bitte warten..", "Please wait", "de"), "Bitte warten..");
     EXPECT_EQ(normalized("Nr.", "No", "de"), "Nr.");
     EXPECT_EQ(normalized(".", "Dot", "de"), ".");
-    // The source ends with another sentence end: the text's period stays.
+    // The source ends with another sentence end, or ends its sentence inside a mark: the period stays.
     EXPECT_EQ(normalized("Datei \u00F6ffnen.", "Open File?", "de"), "Datei \u00F6ffnen.");
+    EXPECT_EQ(normalized("Von \u00BB%s\u00AB genutzt.", "In use by \"%s.\"", "de"),
+              "Von \u00BB%s\u00AB genutzt.");
+    EXPECT_EQ(normalized("Siehe unten.", "(See below.)", "de"), "Siehe unten.");
 }
 
 TEST_F(NormalizerTest, WritesTheEllipsisAsTheSourceDoes) {
@@ -167,6 +177,10 @@ TEST(NormalizerPercentSigns, DoublesSignsJoinedToWordsWhereTheSourceHasNoPlaceho
 TEST(NormalizerPercentSigns, TurnsDoubledSignsSingleWhenTheSourceIsPlainText) {
     EXPECT_EQ(Normalizer::percentSigns("100%% und %%%", "100% and more"), "100% und %%");
     EXPECT_EQ(Normalizer::percentSigns("ohne", "no signs"), "ohne");
+    // Unless the single sign would begin a placeholder that the source has not.
+    EXPECT_EQ(Normalizer::percentSigns("100%% und bis zu 50%%e", "100% and up to 50%"),
+              "100% und bis zu 50%%e");
+    EXPECT_EQ(Normalizer::percentSigns("%%d Tage", "Days"), "%%d Tage");
 }
 
 TEST(NormalizerQuotes, GivesQuotationsTheLanguagesMarks) {
@@ -215,6 +229,35 @@ TEST_F(NormalizerTest, UsesTheQuotationMarksOfTheLanguageNotes) {
               "Click \u201COK\u201D to continue.");
     // Marks already right stay as they are.
     EXPECT_EQ(normalized("Klicke \u201EOK\u201C", "Click \"OK\"", "de"), "Klicke \u201EOK\u201C");
+}
+
+TEST_F(NormalizerTest, QuotesOnlyBetweenMarksThatFaceEachOther) {
+    struct Case {
+        std::string_view language;
+        std::string_view source;
+        std::string_view answer;
+        std::string_view expected;
+    };
+    const std::vector<Case> cases{
+        // Quoted in a style of the language already: left as written.
+        {"de", "The file \u201C%@\u201D couldn\u2019t be opened with \u201C%@\u201D.",
+         "Die Datei \u00BB%@\u00AB konnte nicht mit \u00BB%@\u00AB ge\u00F6ffnet werden.",
+         "Die Datei \u00BB%@\u00AB konnte nicht mit \u00BB%@\u00AB ge\u00F6ffnet werden."},
+        {"de", "Keys \"%@\", \"%@\" and \"%@\"", "Tasten \u00BB%@\u00AB, \u00BB%@\u00AB und \u00BB%@\u00AB",
+         "Tasten \u00BB%@\u00AB, \u00BB%@\u00AB und \u00BB%@\u00AB"},
+        {"de-CH", "Open \u201CA\u201D and \"B\"", "\u00ABA\u00BB und \"B\" \u00F6ffnen",
+         "\u00ABA\u00BB und \"B\" \u00F6ffnen"},
+        // A mark named in running text is no quotation.
+        {"fr", "The character \" is not allowed",
+         "Le caract\u00E8re \u00AB \" \u00BB n\u2019est pas autoris\u00E9",
+         "Le caract\u00E8re \u00AB \" \u00BB n\u2019est pas autoris\u00E9"},
+        // English quotes still become the language's.
+        {"de", "\"A\" or \"B\"", "\"A\" oder \u201CB\u201D", "\u201EA\u201C oder \u201EB\u201C"},
+        {"fr", "\"A\" or \"B\"", "\u201EA\u201C ou \u00AB B \u00BB",
+         "\u00AB\u202FA\u202F\u00BB ou \u00AB\u202FB\u202F\u00BB"},
+    };
+    for (const Case& row : cases)
+        EXPECT_EQ(normalized(row.answer, row.source, row.language), row.expected) << row.answer;
 }
 
 TEST_F(NormalizerTest, ReadsQuotationMarksFromANoteFileForTheWholeCode) {

@@ -157,7 +157,8 @@ TEST_F(ReviewBatch, AFixIsCleanedAndCheckedLikeATranslation) {
                                           mainString("f", "Save 5%"),
                                           mainString("g", "On/Off"),
                                           mainString("h", "Delete files"),
-                                          mainString("i", "%02d:%02d left")};
+                                          mainString("i", "%02d:%02d left"),
+                                          mainString("j", "%*d items")};
     const Translations translations{{batch[0].id(), translation("Param\u00E8tres du caf\u00E9")},
                                     {batch[1].id(), translation("Ouvrir le fichier")},
                                     {batch[2].id(), translation("Ligne un\nLigne deux")},
@@ -166,7 +167,8 @@ TEST_F(ReviewBatch, AFixIsCleanedAndCheckedLikeATranslation) {
                                     {batch[5].id(), translation("5 % sparen")},
                                     {batch[6].id(), translation("Ein/Aus")},
                                     {batch[7].id(), translation("Dateien l\u00F6schen")},
-                                    {batch[8].id(), translation("noch %02d:%02d")}};
+                                    {batch[8].id(), translation("noch %02d:%02d")},
+                                    {batch[9].id(), translation("%*d Elemente")}};
     answerFixes(R"J({"fixes": [
         {"id": "1", "text": "R\\u00e9glages du caf\\u00e9"},
         {"id": "2", "text": "Ouvrir\\nle fichier"},
@@ -176,7 +178,8 @@ TEST_F(ReviewBatch, AFixIsCleanedAndCheckedLikeATranslation) {
         {"id": "6", "text": "5%s sparen"},
         {"id": "7", "text": "Ein\\/Aus"},
         {"id": "8", "text": "%sDateien l\u00F6schen"},
-        {"id": "9", "text": "noch %d:%d"}]})J");
+        {"id": "9", "text": "noch %d:%d"},
+        {"id": "10", "text": "%d Elemente"}]})J");
 
     const auto reviewed = job.reviewBatch(batch, translations, {});
 
@@ -186,7 +189,7 @@ TEST_F(ReviewBatch, AFixIsCleanedAndCheckedLikeATranslation) {
     EXPECT_EQ(reviewed, expected);
     const std::string backslash =
         "write every character as itself, without a backslash that the source does not have";
-    ASSERT_EQ(notes().size(), 8u);
+    ASSERT_EQ(notes().size(), 9u);
     EXPECT_EQ(notes()[0],
               note("Open File", "Ouvrir le fichier", "Ouvrir\\nle fichier", std::nullopt, backslash));
     EXPECT_EQ(notes()[1], note("Line one\nLine two", "Ligne un\nLigne deux", "Ligne un\\\\nLigne deux",
@@ -195,6 +198,7 @@ TEST_F(ReviewBatch, AFixIsCleanedAndCheckedLikeATranslation) {
     EXPECT_EQ(notes()[3].reason, "the translation must keep exactly the placeholders (none)");
     EXPECT_EQ(notes()[4].reason, "the translation must keep exactly the placeholders (none)");
     EXPECT_EQ(notes()[5].reason, "write the placeholders exactly as in the source: %02d %02d");
+    EXPECT_EQ(notes()[6].reason, "write the placeholders exactly as in the source: %*d");
 }
 
 TEST_F(ReviewBatch, APluralTranslationTakesOnlyPluralFixes) {

@@ -121,6 +121,24 @@ TEST(ValidationSingleText, RefusesBackslashesTheSourceHasNot) {
         {"C:\\Users", "C:\\Benutzer", true},
         {"Type \\n for a new line", "Geben Sie \\n ein", true},
         {"Open \\\\server\\share", "\u05E4\u05EA\u05D7 \\\\server\\share", true},
+        // A translated name of the source's path, in any script, and the source's escaped pairs apart.
+        {"Saved to %@\\Documents", "\u5DF2\u5B58\u5230 %@\\\u6587\u6863", true},
+        {"Saved to %@\\Documents", "\u05E0\u05E9\u05DE\u05E8 \u05D1 %@\\\u05DE\u05E1\u05DE\u05DB\u05D9\u05DD",
+         true},
+        {"Saved to %@\\Documents",
+         "%@\\\u0926\u0938\u094D\u0924\u093E\u0935\u0947\u091C\u093C \u092E\u0947\u0902", true},
+        {"Saved to %@\\Documents", "%@\\\u0E40\u0E2D\u0E01\u0E2A\u0E32\u0E23", true},
+        {"Saved to %@\\Documents", "%@\\\uBB38\uC11C\uC5D0 \uC800\uC7A5\uB428", true},
+        {"Saved to %@\\PDF Exports", "Gespeichert in %@\\PDF-Exporte", true},
+        {"Saved to %@\\2024 Exports", "Gespeichert in %@\\2024-Exporte", true},
+        {"Characters \\NNN by their code",
+         "\u0421\u0438\u043C\u0432\u043E\u043B\u0438 \\\u041D\u041D\u041D \u0437\u0430 "
+         "\u043A\u043E\u0434\u043E\u043C",
+         true},
+        {"Match \\{\\} or \\(\\)", "Trifft \\{ a \\} oder \\( b \\)", true},
+        {"Write \\\"quoted\\\"", "Schreibe \\\u201Ezitiert\\\u201D", true},
+        // After a lower-case escape, a word of another case or script follows a line break.
+        {"Saved to %@\\Documents", "%@\\\u6587\u6863\\n\u05D4\u05D1\u05D0", false},
         {"Line one\nLine two", "\u0421\u0442\u0440\u043E\u043A\u0430\n\u0414\u0430\u043B\u0435\u0435", true},
     };
     for (const Case& row : cases) {
@@ -151,6 +169,11 @@ TEST(ValidationSingleText, KeepsPlaceholders) {
     EXPECT_EQ(single("%@ hat %f Dateien", "%@ has %d files"),
               "the translation must keep exactly the placeholders %@ %d");
     EXPECT_EQ(single("%1$@ hat %2$d Dateien", "%@ has %d files"), std::nullopt);
+    // The forms of a conversion that running text can take are placeholders where they stand apart.
+    EXPECT_EQ(single("Rotert", "Rotated %.f\u00B0"),
+              "the translation must keep exactly the placeholders %.f");
+    EXPECT_EQ(single("Tage", "% d days"), "the translation must keep exactly the placeholders % d");
+    EXPECT_EQ(single("Bytes", "%'d bytes"), "the translation must keep exactly the placeholders %'d");
 }
 
 TEST(ValidationSingleText, AddsNoPlaceholderWhereTheSourceHasNone) {
@@ -256,14 +279,31 @@ TEST(ValidationSingleText, EveryArgumentKeepsItsType) {
 
 TEST(ValidationSingleText, KeepsWhatChangesTheDigitsShownAndTheOrderOfTheArguments) {
     const std::vector<std::pair<std::string, std::string>> refused{
-        {"%02d:%02d", "%d:%d"},    {"%+d%%", "%d %%"},
-        {"%.3f s", "%.2f \u0441"}, {"%.1f GB free", "%f GB \u7A7A\u304D"},
-        {"%#x", "0x%x"},           {"%@ of %@", "%2$@ i\u00E7inde %@"},
+        {"%02d:%02d", "%d:%d"},
+        {"%+d%%", "%d %%"},
+        {"%.3f s", "%.2f \u0441"},
+        {"%.1f GB free", "%f GB \u7A7A\u304D"},
+        {"%#x", "0x%x"},
+        {"%@ of %@", "%2$@ i\u00E7inde %@"},
+        {"%*d", "%d"},
+        {"%d", "%*d"},
+        {"%*d", "%5d"},
+        {"%-*s: %d", "%s: %d"},
+        {"%.f\u00B0", "%.1f\u00B0"},
     };
     for (const auto& [source, answer] : refused)
         EXPECT_EQ(single(answer, source),
                   "write the placeholders exactly as in the source: " + Validation::placeholderList(source))
             << answer;
+    // Alike: a precision left out is 0; grouping and the space flag only lay the number out.
+    const std::vector<std::pair<std::string, std::string>> accepted{
+        {"Rotated %.f\u00B0", "Rotert %.0f\u00B0"},
+        {"requested file length %lu", "po\u017Eadovan\u00E1 d\u00E9lka souboru %'lu"},
+        {"%1$s%2$'d peers", "%1$s%2$d \u0432\u0443\u0437\u043B\u0456\u0432"},
+        {"The printer \u201C%s\u201D", "Tisk\u00E1rna \"% s\""},
+    };
+    for (const auto& [source, answer] : accepted)
+        EXPECT_EQ(single(answer, source), std::nullopt) << answer;
 }
 
 TEST(ValidationSingleText, KeepsLiteralPercentSigns) {
@@ -274,6 +314,9 @@ TEST(ValidationSingleText, KeepsLiteralPercentSigns) {
     // Fewer lone signs than the source is no problem.
     EXPECT_EQ(single("%d Stück", "%d items, 100%"), std::nullopt);
     EXPECT_EQ(single("%d Stück, 100%", "%d items, 100%"), std::nullopt);
+    // A lone sign of the source may be written doubled, as the format string needs it.
+    EXPECT_EQ(single("Batterie 50%%, %@", "Battery 50%, %@"), std::nullopt);
+    EXPECT_EQ(single("Batterie 50%%, %@ %%", "Battery 50%, %@"), percentProblem);
     // A "%%" source gets the placeholder checks although it has no placeholder.
     EXPECT_EQ(single("%@ zu 50%%", "50%% done"), "the translation must keep exactly the placeholders (none)");
     // It is a format string: a sign joined to a word must be doubled too.
@@ -348,6 +391,11 @@ TEST(ValidationPluralForms, EveryFormReadsTheSourcesArgumentsInTheirKinds) {
         {"%d of %d files", {{"one", "eine von %2$d Dateien"}, {"other", "%d von %d Dateien"}}, true},
         {"%1$@ has %2$d files", {{"one", "%2$d Datei hat %1$@"}, {"other", "%1$@: %2$d Dateien"}}, true},
         {"%1$@ has %2$d files", {{"one", "%1$d Datei hat %2$@"}, {"other", "%1$@: %2$d Dateien"}}, false},
+        // Every whole-number conversion is a count that a form of one number may leave out.
+        {"%s: read %lu bytes", {{"one", "%s: ein Byte gelesen"}, {"other", "%s: %lu Bytes gelesen"}}, true},
+        {"%zu entries", {{"one", "ein Eintrag"}, {"other", "%zu Eintr\u00E4ge"}}, true},
+        {"%u of %@", {{"one", "einer von %2$@"}, {"other", "%u von %@"}}, true},
+        {"%lu bytes", {{"one", "%lld Byte"}, {"other", "%lu Bytes"}}, false},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.source + " / " + row.answer.at("one"));
@@ -370,6 +418,7 @@ TEST(ValidationPluralForms, EveryFormSpellsThePlaceholdersAsTheSource) {
     const std::vector<Case> cases{
         {"de", "%lld files", {{"one", "eine Datei"}, {"other", "%d Dateien"}}, false},
         {"de", "%lld files", {{"one", "%d Datei"}, {"other", "%lld Dateien"}}, false},
+        {"de", "%lld files", {{"one", "%*lld Datei"}, {"other", "%lld Dateien"}}, false},
         {"ru",
          "%@ has %lld files",
          {{"one", "У %@ %ld файл"},
