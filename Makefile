@@ -1,7 +1,7 @@
 # make run   installs what is missing, builds and starts the application
 # make test  installs what is missing, builds with ASan+UBSan and runs every test
 # make bench builds the optimised tree and runs the benchmarks
-# make answers runs the answer check over the human translations of the catalogs in CATALOGS and counts its refusals
+# make answers runs the answer check over the human translations of the catalogs in CATALOGS and counts its refusals and the clean-up's changes
 # make shots builds the screenshot program and writes a PNG of every scene under Xvfb
 # make tsan  builds with ThreadSanitizer and runs every test
 # make fuzz  builds the fuzz targets (clang, libFuzzer, ASan+UBSan) and runs each for FUZZ_SECONDS on its seeds
@@ -14,7 +14,7 @@ FUZZ_DIR ?= build/fuzz
 FUZZ_SECONDS ?= 5
 FUZZ_JOBS ?= 3
 # The team's test data beside the clone, no part of the repository: a missing folder fails the check.
-CATALOGS ?= ../shared/testdata/xcstrings
+CATALOGS ?= ../shared/testdata
 
 .PHONY: run test bench answers build deps shots tsan fuzz
 

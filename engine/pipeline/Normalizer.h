@@ -48,7 +48,8 @@ std::string escapes(std::string_view text, std::string_view source);
 std::string percentSigns(std::string_view text, std::string_view source);
 
 // Double-quoted passages of the text given the language's marks, when the source quotes with double
-// quotation marks and the text does not already use both marks. Quotations holding code are kept.
+// quotation marks and the text does not already use both marks. Quotations holding code are kept, and
+// a text that quotes with other guillemets than the notes' (German »…«, Swiss «…») is left as written.
 std::string quotes(std::string_view text, std::string_view source, std::string_view open,
                    std::string_view close);
 

@@ -19,6 +19,14 @@ std::string normalized(std::string_view text, std::string_view source, std::stri
     return Normalizer::normalize(text, source, language);
 }
 
+// An answer for the language and the text it is cleaned into.
+struct Case {
+    std::string_view language;
+    std::string_view source;
+    std::string_view answer;
+    std::string_view expected;
+};
+
 } // namespace
 
 TEST(NormalizerCodeParts, SplitsAtEveryDashAndUnderscore) {
@@ -232,12 +240,6 @@ TEST_F(NormalizerTest, UsesTheQuotationMarksOfTheLanguageNotes) {
 }
 
 TEST_F(NormalizerTest, QuotesOnlyBetweenMarksThatFaceEachOther) {
-    struct Case {
-        std::string_view language;
-        std::string_view source;
-        std::string_view answer;
-        std::string_view expected;
-    };
     const std::vector<Case> cases{
         // Quoted in a style of the language already: left as written.
         {"de", "The file \u201C%@\u201D couldn\u2019t be opened with \u201C%@\u201D.",
@@ -297,12 +299,6 @@ TEST_F(NormalizerTest, CleanedTextsStayAsTheyAre) {
 }
 
 TEST_F(NormalizerTest, UndoesEscapesOnlyWhereTheSourceHoldsTheCharacter) {
-    struct Case {
-        std::string_view language;
-        std::string_view source;
-        std::string_view answer;
-        std::string_view expected;
-    };
     const std::vector<Case> cases{
         {"de", "Line one\nLine two", "Zeile eins\\nZeile zwei", "Zeile eins\nZeile zwei"},
         {"ja", "Line one\nLine two", "1行目\\n2行目", "1行目\n2行目"},
