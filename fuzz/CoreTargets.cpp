@@ -1,6 +1,8 @@
 // Readers of the core formats: catalogs, strings files, property lists, markers, placeholders and the
 // state the companion publishes.
 
+#include <algorithm>
+
 #include "core/AppManifest.h"
 #include "core/AppState.h"
 #include "core/DefaultsStore.h"
@@ -114,8 +116,17 @@ void formatSpecifiers(std::string_view bytes) {
         FormatSpecifiers::typeClass(specifier.type);
     }
     const ScannedText scanned = FormatScanner::scan(bytes);
-    require(scanned.placeholders.size() <= FormatSpecifiers::parse(bytes).size(),
-            "the percent signs of running text are no placeholders");
+    std::size_t after = 0;
+    for (const auto& placeholder : scanned.placeholders) {
+        const auto& range = placeholder.specifier.range;
+        require(range.start >= after && range.end <= bytes.size() &&
+                    bytes.substr(range.start, range.length()) == placeholder.specifier.raw,
+                "the scanner's placeholders lie in text order, each where its raw text stands");
+        after = range.end;
+    }
+    require(scanned.placeholders.size() + scanned.runningSigns + 2 * scanned.doubledSigns <=
+                static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '%')),
+            "every percent sign is read once");
     for (const auto& escape : scanned.escapes)
         require(bytes.substr(escape.offset, escape.sequence.size()) == escape.sequence,
                 "an escape's offset holds its sequence");
