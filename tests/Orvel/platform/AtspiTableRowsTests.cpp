@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <functional>
+#include <numeric>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -114,6 +115,44 @@ TEST(AtspiTableRowsTests, TheRowsAViewportCrossesAreFoundWhereverTheAppPlacesThe
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(AtspiTableRows::rowsCrossing(c.rows, c.extentsOf, c.visible, c.rowAt), c.crossing);
+    }
+}
+
+// A tree of 300 rows of five cells under five headers, 34 rows showing: the children that show are found
+// from the cells that answer, and a table none of whose cells answers is said to be read in part.
+TEST(AtspiTableRowsTests, TheShowingChildrenAreFoundFromTheColumnsThatAnswer) {
+    struct Case {
+        std::string name;
+        std::function<bool(int column)> answers;
+        AtspiTableRows::ShowingChildren showing;
+    };
+    std::vector<int> shown(5 + 34 * 5);
+    std::iota(shown.begin(), shown.end(), 0);
+    const std::vector<Case> cases{
+        {"every column answers", [](int) { return true; }, {shown, false}},
+        {"columns 0 and 3, hidden, answer with an error",
+         [](int column) { return column != 0 && column != 3; },
+         {shown, false}},
+        {"no cell answers", [](int) { return false; }, {std::vector<int>{}, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AtspiTableRows::Cells cells{
+            .rows = 300,
+            .columns = 5,
+            .index = [&](int row, int column) -> std::optional<int> {
+                return c.answers(column) ? std::optional(5 + row * 5 + column) : std::nullopt;
+            },
+            .extents = [&](int row, int column) -> std::optional<AtspiRect> {
+                if (!c.answers(column))
+                    return std::nullopt;
+                return AtspiRect{.x = 0, .y = 22 + row * 17, .width = 100, .height = 17};
+            },
+            .rowAt = {}};
+        const AtspiTableRows::ShowingChildren showing =
+            AtspiTableRows::showingIndices(cells, AtspiRect{.x = 0, .y = 0, .width = 500, .height = 600});
+        EXPECT_EQ(showing.indices, c.showing.indices);
+        EXPECT_EQ(showing.partial, c.showing.partial);
     }
 }
 
