@@ -23,6 +23,12 @@ bool meets(const AtspiRect& frame, const AtspiRect& area) {
                std::min(Wide{frame.y} + frame.height, Wide{area.y} + area.height);
 }
 
+bool inside(const AtspiRect& frame, const AtspiRect& area) {
+    return frame.x >= area.x && frame.y >= area.y &&
+           Wide{frame.x} + frame.width <= Wide{area.x} + area.width &&
+           Wide{frame.y} + frame.height <= Wide{area.y} + area.height;
+}
+
 std::optional<AtspiRect> cut(const std::optional<AtspiRect>& visible,
                              const std::optional<AtspiRect>& extents) {
     if (!extents || !placed(*extents))

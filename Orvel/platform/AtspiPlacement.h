@@ -16,6 +16,9 @@ bool placed(const AtspiRect& extents);
 // Whether a placed area shows any of another: they share more than an edge.
 bool meets(const AtspiRect& frame, const AtspiRect& area);
 
+// Whether a placed area lies wholly within another.
+bool inside(const AtspiRect& frame, const AtspiRect& area);
+
 // The part of `visible` (nothing: all of it) that an element drawn at `extents` lets show of what it
 // holds: their common area, or an empty one where they share none. Extents that place nothing cut nothing.
 std::optional<AtspiRect> cut(const std::optional<AtspiRect>& visible,
