@@ -97,6 +97,10 @@ std::vector<AtspiAccessible*> pointers(const std::vector<GObjectPtr<AtspiAccessi
     return out;
 }
 
+AtspiPlacement::Look lookOf(const AtspiFacts::Facts& facts) {
+    return {.showing = facts.states.showing, .visible = facts.states.visible, .extents = facts.extents};
+}
+
 GObjectPtr<AtspiAccessible> newReference(AtspiAccessible* accessible) {
     return GObjectPtr<AtspiAccessible>(static_cast<AtspiAccessible*>(g_object_ref(accessible)));
 }
@@ -245,11 +249,10 @@ AtspiPlacement::Presence AtspiElement::presence(const AtspiFacts::Facts& child,
     if (!popup && m_shape == Shape::element && isView(roleName()) && facts().extents && child.extents &&
         AtspiPlacement::placed(*child.extents)) {
         const std::optional<AtspiRect> area = isColumnHeader(child.roleName) ? viewArea() : rows;
-        if (!area || !AtspiPlacement::meets(*child.extents, *area))
+        if (!area || !AtspiPlacement::showsIn(*child.extents, *area))
             return Presence::hidden;
     }
-    const AtspiPlacement::Look look{
-        .showing = child.states.showing, .visible = child.states.visible, .extents = child.extents};
+    const AtspiPlacement::Look look = lookOf(child);
     if (m_shape == Shape::application)
         return AtspiPlacement::isShownWindow(look) ? Presence::onScreen : Presence::hidden;
     return AtspiPlacement::presence(look, popup ? std::nullopt : visibleToChildren(), marksNothingShowing());
@@ -273,9 +276,9 @@ void AtspiElement::findPopups(const std::vector<GObjectPtr<AtspiAccessible>>& fo
     std::vector<AtspiAccessible*> reaching;
     std::vector<std::size_t> at;
     for (std::size_t i = 0; i < found.size(); ++i) {
-        const AtspiFacts::Facts& child = facts[i];
-        if ((byVisibility ? child.states.visible : child.states.showing) && child.extents &&
-            AtspiPlacement::placed(*child.extents) && !AtspiPlacement::inside(*child.extents, *area)) {
+        if (AtspiPlacement::presence(lookOf(facts[i]), std::nullopt, byVisibility) ==
+                AtspiPlacement::Presence::onScreen &&
+            !AtspiPlacement::inside(*facts[i].extents, *area)) {
             reaching.push_back(found[i].get());
             at.push_back(i);
         }
@@ -308,10 +311,11 @@ std::vector<bool> AtspiElement::holdPlaced(const std::vector<GObjectPtr<AtspiAcc
     AtspiFacts::read(held, AtspiFacts::firstLook, limits, m_read->exchange, looks);
     std::vector<bool> out(at.size(), false);
     const bool byVisibility = marksNothingShowing();
-    for (std::size_t k = 0; k < looks.size() && k < held.size(); ++k)
-        if (looks[k].extents && AtspiPlacement::placed(*looks[k].extents) &&
-            (byVisibility ? looks[k].states.visible : looks[k].states.showing))
+    for (std::size_t k = 0; k < looks.size() && k < held.size(); ++k) {
+        if (AtspiPlacement::presence(lookOf(looks[k]), std::nullopt, byVisibility) ==
+            AtspiPlacement::Presence::onScreen)
             out[heldBy[k]] = true;
+    }
     for (std::size_t j = 0; j < at.size(); ++j)
         facts[at[j]].children = std::move(listed[j].children);
     return out;

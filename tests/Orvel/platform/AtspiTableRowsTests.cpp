@@ -156,14 +156,16 @@ TEST(AtspiTableRowsTests, TheShowingChildrenAreFoundFromTheColumnsThatAnswer) {
     }
 }
 
-// An element is on screen only where the toolkit shows it and its area meets what its window and the
-// panes around it let show; one placed nowhere holds at most what is.
+// An element is on screen only where the toolkit shows it and enough of its area to hold a text lies in
+// what its window and the panes around it let show; one placed nowhere holds at most what is.
 TEST(AtspiPlacementTests, AnElementIsOnScreenOnlyWhereItsAreaMeetsTheVisibleArea) {
     using AtspiPlacement::Presence;
     struct Case {
         std::string name;
         AtspiPlacement::Look look;
         Presence presence;
+        // Where no bound is known, as for what makes an unplaced parent hold what shows.
+        bool bounded = true;
     };
     // A pane of 150 points high inside its window.
     const AtspiRect pane{.x = 0, .y = 0, .width = 160, .height = 150};
@@ -171,6 +173,22 @@ TEST(AtspiPlacementTests, AnElementIsOnScreenOnlyWhereItsAreaMeetsTheVisibleArea
         {"partly inside the pane", {true, true, AtspiRect{0, 140, 160, 19}}, Presence::onScreen},
         {"scrolled below the pane", {true, true, AtspiRect{0, 400, 160, 19}}, Presence::hidden},
         {"just below the pane's edge", {true, true, AtspiRect{0, 150, 160, 19}}, Presence::hidden},
+        {"just right of the pane's edge", {true, true, AtspiRect{160, 0, 40, 19}}, Presence::hidden},
+        {"a pixel of its height inside the pane", {true, true, AtspiRect{0, 149, 160, 19}}, Presence::hidden},
+        {"half a line of its height inside the pane",
+         {true, true, AtspiRect{0, 142, 160, 19}},
+         Presence::onScreen},
+        {"a pixel of its width inside the pane", {true, true, AtspiRect{-159, 0, 160, 19}}, Presence::hidden},
+        {"at the lowest point on one axis",
+         {true, true, AtspiRect{INT_MIN, 40, 100, 20}},
+         Presence::unplaced},
+        {"at the lowest point on the other axis",
+         {true, true, AtspiRect{40, INT_MIN, 100, 20}},
+         Presence::unplaced},
+        {"placed but not shown, where no bound is known",
+         {false, true, AtspiRect{0, 0, 160, 19}},
+         Presence::hidden,
+         false},
         {"at the lowest point, as GTK 3 places a row outside its view",
          {true, true, AtspiRect{INT_MIN, INT_MIN, 100, 20}},
          Presence::unplaced},
@@ -181,7 +199,9 @@ TEST(AtspiPlacementTests, AnElementIsOnScreenOnlyWhereItsAreaMeetsTheVisibleArea
         {"without extents", {true, true, std::nullopt}, Presence::unplaced},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(AtspiPlacement::presence(c.look, pane, false), c.presence) << c.name;
+        EXPECT_EQ(AtspiPlacement::presence(c.look, c.bounded ? std::optional(pane) : std::nullopt, false),
+                  c.presence)
+            << c.name;
 }
 
 } // namespace
