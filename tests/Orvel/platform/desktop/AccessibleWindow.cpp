@@ -104,10 +104,14 @@ std::unique_ptr<QMainWindow> mainWindow() {
     auto* content = new QWidget(window.get());
     auto* layout = new QVBoxLayout(content);
     layout->addWidget(scrollArea(content));
-    // A spin box that shows a word for its value 0.
+    // Spin boxes that show a word for their value 0, the second named.
     auto* spin = new QSpinBox(content);
     spin->setSpecialValueText(QStringLiteral("Automatic"));
     layout->addWidget(spin);
+    auto* named = new QSpinBox(content);
+    named->setAccessibleName(QStringLiteral("Delay"));
+    named->setSpecialValueText(QStringLiteral("Never"));
+    layout->addWidget(named);
     layout->addWidget(new QLabel(QStringLiteral("Hello label"), content));
     auto* button = new QPushButton(QStringLiteral("Press me"), content);
     button->setToolTip(QStringLiteral("Presses the button"));
