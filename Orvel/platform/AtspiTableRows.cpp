@@ -267,6 +267,17 @@ std::optional<Columns> answeringColumns(const Cells& cells) {
     return Columns{*first, last};
 }
 
+// The column whose cells tell where the rows lie: the first that places its cell of the first row (Qt places
+// a hidden column's cells nowhere), else the first that answers (GTK 3 places no cell of a row scrolled
+// away).
+int placingColumn(const Cells& cells, const Columns& answering) {
+    for (int column = answering.first;
+         column <= answering.second && column - answering.first < maxColumnTries; ++column)
+        if (const std::optional<AtspiRect> extents = cells.extents(0, column); extents && placed(*extents))
+            return column;
+    return answering.first;
+}
+
 // Where the row's children begin and end among the table's, as far as its answering columns tell: its cells
 // lie side by side, those of unanswering columns included.
 std::optional<int> rowStart(const Cells& cells, const Columns& answering, int row) {
@@ -327,8 +338,9 @@ ShowingChildren showingIndices(const Cells& cells, const AtspiRect& visible) {
     for (int i = 0; i < *firstCell - extras && out.size() < maxChildren; ++i)
         out.push_back(i);
     unplaced.indices = out;
+    const int placing = placingColumn(cells, *answering);
     const std::optional<std::pair<int, int>> crossing = rowsCrossing(
-        cells.rows, [&](int row) { return cells.extents(row, answering->first); }, visible, cells.rowAt);
+        cells.rows, [&](int row) { return cells.extents(row, placing); }, visible, cells.rowAt);
     if (!crossing)
         return unplaced;
     if (crossing->first < crossing->second) {

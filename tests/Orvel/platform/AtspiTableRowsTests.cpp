@@ -125,6 +125,8 @@ TEST(AtspiTableRowsTests, TheShowingChildrenAreFoundFromTheColumnsThatAnswer) {
         std::string name;
         std::function<bool(int column)> answers;
         AtspiTableRows::ShowingChildren showing;
+        // A column whose cells answer but lie nowhere, as Qt places a hidden column's.
+        std::optional<int> unplaced = std::nullopt;
     };
     std::vector<int> shown(5 + 34 * 5);
     std::iota(shown.begin(), shown.end(), 0);
@@ -134,6 +136,7 @@ TEST(AtspiTableRowsTests, TheShowingChildrenAreFoundFromTheColumnsThatAnswer) {
          [](int column) { return column != 0 && column != 3; },
          {shown, false}},
         {"no cell answers", [](int) { return false; }, {std::vector<int>{}, true}},
+        {"column 0, hidden, places its cells nowhere", [](int) { return true; }, {shown, false}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,6 +149,8 @@ TEST(AtspiTableRowsTests, TheShowingChildrenAreFoundFromTheColumnsThatAnswer) {
             .extents = [&](int row, int column) -> std::optional<AtspiRect> {
                 if (!c.answers(column))
                     return std::nullopt;
+                if (column == c.unplaced)
+                    return AtspiRect{.x = 0, .y = 0, .width = 0, .height = 0};
                 return AtspiRect{.x = 0, .y = 22 + row * 17, .width = 100, .height = 17};
             },
             .rowAt = {}};
