@@ -63,9 +63,9 @@ class Table {
                     m_table);
         if (!cell)
             return std::nullopt;
-        constexpr std::array<AtspiFacts::Question, 1> extents{AtspiFacts::Question::extents};
+        constexpr std::array<AtspiFacts::Question, 1> where{AtspiFacts::Question::extents};
         std::vector<AtspiFacts::Facts> facts;
-        AtspiFacts::read({cell.get()}, extents, {.children = 0, .textCharacters = 0}, m_exchange, facts);
+        AtspiFacts::read({cell.get()}, where, {.children = 0, .textCharacters = 0}, m_exchange, facts);
         return facts.front().extents;
     }
 
