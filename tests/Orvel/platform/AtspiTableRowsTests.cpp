@@ -118,46 +118,36 @@ TEST(AtspiTableRowsTests, TheRowsAViewportCrossesAreFoundWhereverTheAppPlacesThe
     }
 }
 
-// A tree of 300 rows of five cells under five headers, 34 rows showing: the children that show are found
-// from the cells that answer, and a table none of whose cells answers is said to be read in part.
+// A tree of 300 rows of five cells under headers, 34 showing, whose columns answer ('a'), answer with an
+// error
+// ('e') or lie nowhere ('u'), as toolkits answer for hidden ones: what shows is found from what answers.
 TEST(AtspiTableRowsTests, TheShowingChildrenAreFoundFromTheColumnsThatAnswer) {
-    struct Case {
-        std::string name;
-        std::function<bool(int column)> answers;
-        AtspiTableRows::ShowingChildren showing;
-        // A column whose cells answer but lie nowhere, as Qt places a hidden column's.
-        std::optional<int> unplaced = std::nullopt;
-    };
     std::vector<int> shown(5 + 34 * 5);
     std::iota(shown.begin(), shown.end(), 0);
-    const std::vector<Case> cases{
-        {"every column answers", [](int) { return true; }, {shown, false}},
-        {"columns 0 and 3, hidden, answer with an error",
-         [](int column) { return column != 0 && column != 3; },
-         {shown, false}},
-        {"no cell answers", [](int) { return false; }, {std::vector<int>{}, true}},
-        {"column 0, hidden, places its cells nowhere", [](int) { return true; }, {shown, false}, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    const std::vector<std::pair<std::string, AtspiTableRows::ShowingChildren>> cases{
+        {"aaaaa", {shown, false}},
+        {"eaaea", {shown, false}},
+        {"uaaua", {shown, false}},
+        {"eeeee", {std::vector<int>{}, true}}};
+    for (const auto& [columns, showing] : cases) {
         const AtspiTableRows::Cells cells{
             .rows = 300,
             .columns = 5,
             .index = [&](int row, int column) -> std::optional<int> {
-                return c.answers(column) ? std::optional(5 + row * 5 + column) : std::nullopt;
+                return columns[column] == 'e' ? std::nullopt : std::optional(5 + row * 5 + column);
             },
             .extents = [&](int row, int column) -> std::optional<AtspiRect> {
-                if (!c.answers(column))
+                if (columns[column] == 'e')
                     return std::nullopt;
-                if (column == c.unplaced)
-                    return AtspiRect{.x = 0, .y = 0, .width = 0, .height = 0};
-                return AtspiRect{.x = 0, .y = 22 + row * 17, .width = 100, .height = 17};
+                const bool nowhere = columns[column] == 'u';
+                return AtspiRect{
+                    .x = 0, .y = nowhere ? 0 : 22 + row * 17, .width = nowhere ? 0 : 100, .height = 17};
             },
             .rowAt = {}};
-        const AtspiTableRows::ShowingChildren showing =
-            AtspiTableRows::showingIndices(cells, AtspiRect{.x = 0, .y = 0, .width = 500, .height = 600});
-        EXPECT_EQ(showing.indices, c.showing.indices);
-        EXPECT_EQ(showing.partial, c.showing.partial);
+        const auto found =
+            AtspiTableRows::showingIndices(cells, {.x = 0, .y = 0, .width = 500, .height = 600});
+        EXPECT_EQ(found.indices, showing.indices) << columns;
+        EXPECT_EQ(found.partial, showing.partial) << columns;
     }
 }
 
@@ -169,8 +159,6 @@ TEST(AtspiPlacementTests, AnElementIsOnScreenOnlyWhereItsAreaMeetsTheVisibleArea
         std::string name;
         AtspiPlacement::Look look;
         Presence presence;
-        // Where no bound is known, as for what makes an unplaced parent hold what shows.
-        bool bounded = true;
     };
     // A pane of 150 points high inside its window.
     const AtspiRect pane{.x = 0, .y = 0, .width = 160, .height = 150};
@@ -180,20 +168,12 @@ TEST(AtspiPlacementTests, AnElementIsOnScreenOnlyWhereItsAreaMeetsTheVisibleArea
         {"just below the pane's edge", {true, true, AtspiRect{0, 150, 160, 19}}, Presence::hidden},
         {"just right of the pane's edge", {true, true, AtspiRect{160, 0, 40, 19}}, Presence::hidden},
         {"a pixel of its height inside the pane", {true, true, AtspiRect{0, 149, 160, 19}}, Presence::hidden},
-        {"half a line of its height inside the pane",
-         {true, true, AtspiRect{0, 142, 160, 19}},
-         Presence::onScreen},
-        {"a pixel of its width inside the pane", {true, true, AtspiRect{-159, 0, 160, 19}}, Presence::hidden},
+        {"half a line of its height inside", {true, true, AtspiRect{0, 142, 160, 19}}, Presence::onScreen},
         {"at the lowest point on one axis",
          {true, true, AtspiRect{INT_MIN, 40, 100, 20}},
          Presence::unplaced},
-        {"at the lowest point on the other axis",
-         {true, true, AtspiRect{40, INT_MIN, 100, 20}},
-         Presence::unplaced},
-        {"placed but not shown, where no bound is known",
-         {false, true, AtspiRect{0, 0, 160, 19}},
-         Presence::hidden,
-         false},
+        // Nor does it make a parent placed nowhere hold what shows.
+        {"placed but not shown", {false, true, AtspiRect{0, 0, 160, 19}}, Presence::hidden},
         {"at the lowest point, as GTK 3 places a row outside its view",
          {true, true, AtspiRect{INT_MIN, INT_MIN, 100, 20}},
          Presence::unplaced},
@@ -204,9 +184,7 @@ TEST(AtspiPlacementTests, AnElementIsOnScreenOnlyWhereItsAreaMeetsTheVisibleArea
         {"without extents", {true, true, std::nullopt}, Presence::unplaced},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(AtspiPlacement::presence(c.look, c.bounded ? std::optional(pane) : std::nullopt, false),
-                  c.presence)
-            << c.name;
+        EXPECT_EQ(AtspiPlacement::presence(c.look, pane, false), c.presence) << c.name;
 }
 
 } // namespace

@@ -105,13 +105,12 @@ std::unique_ptr<QMainWindow> mainWindow() {
     auto* layout = new QVBoxLayout(content);
     layout->addWidget(scrollArea(content));
     // Spin boxes that show a word for their value 0, the second named.
-    auto* spin = new QSpinBox(content);
-    spin->setSpecialValueText(QStringLiteral("Automatic"));
-    layout->addWidget(spin);
-    auto* named = new QSpinBox(content);
-    named->setAccessibleName(QStringLiteral("Delay"));
-    named->setSpecialValueText(QStringLiteral("Never"));
-    layout->addWidget(named);
+    for (const auto& [name, word] : {std::pair{"", "Automatic"}, std::pair{"Delay", "Never"}}) {
+        auto* spin = new QSpinBox(content);
+        spin->setAccessibleName(QString::fromUtf8(name));
+        spin->setSpecialValueText(QString::fromUtf8(word));
+        layout->addWidget(spin);
+    }
     layout->addWidget(new QLabel(QStringLiteral("Hello label"), content));
     auto* button = new QPushButton(QStringLiteral("Press me"), content);
     button->setToolTip(QStringLiteral("Presses the button"));

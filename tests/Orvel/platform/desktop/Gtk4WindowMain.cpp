@@ -20,6 +20,15 @@ GType frameType(const char* name) {
                                          sizeof(GtkFrame), nullptr, static_cast<GTypeFlags>(0));
 }
 
+// A pane `height` high over `child`.
+GtkWidget* pane(GtkWidget* child, int height) {
+    GtkWidget* out = gtk_scrolled_window_new();
+    gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(out), child);
+    gtk_scrolled_window_set_min_content_height(GTK_SCROLLED_WINDOW(out), height);
+    gtk_scrolled_window_set_max_content_height(GTK_SCROLLED_WINDOW(out), height);
+    return out;
+}
+
 // A pane of a few lines' height over many labels.
 GtkWidget* scrolledLabels() {
     GtkWidget* labels = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
@@ -27,40 +36,31 @@ GtkWidget* scrolledLabels() {
         std::snprintf(text.data(), text.size(), "Scrolled label %d", i);
         gtk_box_append(GTK_BOX(labels), gtk_label_new(text.data()));
     }
-    GtkWidget* pane = gtk_scrolled_window_new();
-    gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(pane), labels);
-    gtk_scrolled_window_set_min_content_height(GTK_SCROLLED_WINDOW(pane), 60);
-    gtk_scrolled_window_set_max_content_height(GTK_SCROLLED_WINDOW(pane), 60);
-    return pane;
+    return pane(labels, 60);
 }
 
-void announceReady() {
-    std::puts("ready");
-    std::fflush(stdout);
-}
-
-// A pane lower than the menu button it holds, whose popover, of one label, opens once the button shows;
-// ready is announced once the popover shows.
+// A pane lower than the menu button it holds, whose popover of one label opens once the button shows; ready
+// is announced then.
 GtkWidget* paneWithPopover() {
     GtkWidget* popover = gtk_popover_new();
     gtk_popover_set_child(GTK_POPOVER(popover), gtk_label_new("Popover label"));
     gtk_popover_set_autohide(GTK_POPOVER(popover), FALSE);
-    g_signal_connect(popover, "map",
-                     reinterpret_cast<GCallback>(+[](GtkWidget*, gpointer) { announceReady(); }), nullptr);
     GtkWidget* opener = gtk_menu_button_new();
-    gtk_menu_button_set_label(GTK_MENU_BUTTON(opener), "Open popover");
     gtk_menu_button_set_popover(GTK_MENU_BUTTON(opener), popover);
     g_signal_connect(opener, "map", reinterpret_cast<GCallback>(+[](GtkWidget* button, gpointer) {
-                         g_idle_add_once([](gpointer menu) { gtk_menu_button_popup(GTK_MENU_BUTTON(menu)); },
-                                         button);
+                         g_idle_add_once(
+                             [](gpointer menu) {
+                                 gtk_menu_button_popup(GTK_MENU_BUTTON(menu));
+                                 std::puts("ready");
+                                 std::fflush(stdout);
+                             },
+                             button);
                      }),
                      nullptr);
-    GtkWidget* pane = gtk_scrolled_window_new();
-    gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(pane), opener);
-    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(pane), GTK_POLICY_NEVER, GTK_POLICY_EXTERNAL);
-    gtk_scrolled_window_set_min_content_height(GTK_SCROLLED_WINDOW(pane), 16);
-    gtk_scrolled_window_set_max_content_height(GTK_SCROLLED_WINDOW(pane), 16);
-    return pane;
+    GtkWidget* out = pane(opener, 16);
+    // No scroll bar: the button keeps the pane's width and the pane stays lower than the button.
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(out), GTK_POLICY_NEVER, GTK_POLICY_EXTERNAL);
+    return out;
 }
 
 void activate(GtkApplication* application, gpointer) {
