@@ -40,7 +40,8 @@ bool isMenuBar(const std::string& roleName) {
     return roleName == "menu bar";
 }
 
-// An open combo box draws its list as a window of its own over the app's, wherever it fits on screen.
+// An open combo box draws its list as a window of its own over the app's, wherever it fits on screen,
+// whatever layer the toolkit gives it.
 bool isComboBox(const std::string& roleName) {
     return roleName == "combo box";
 }
@@ -94,6 +95,10 @@ std::vector<AtspiAccessible*> pointers(const std::vector<GObjectPtr<AtspiAccessi
     for (const auto& accessible : owned)
         out.push_back(accessible.get());
     return out;
+}
+
+AtspiPlacement::Look lookOf(const AtspiFacts::Facts& facts) {
+    return {.showing = facts.states.showing, .visible = facts.states.visible, .extents = facts.extents};
 }
 
 GObjectPtr<AtspiAccessible> newReference(AtspiAccessible* accessible) {
@@ -237,22 +242,52 @@ AtspiPlacement::Presence AtspiElement::presence(const AtspiFacts::Facts& child,
     using AtspiPlacement::Presence;
     if (isMenuBar(child.roleName))
         return Presence::hidden;
+    const bool popup = opensSurface(child);
     // What a view holds (its headers as its cells) shows only inside the view's own area, its rows only
     // below its column headers; scrolled away, they may lie over the headers or over the view's
     // neighbours in the window.
-    if (m_shape == Shape::element && isView(roleName()) && facts().extents && child.extents &&
+    if (!popup && m_shape == Shape::element && isView(roleName()) && facts().extents && child.extents &&
         AtspiPlacement::placed(*child.extents)) {
         const std::optional<AtspiRect> area = isColumnHeader(child.roleName) ? viewArea() : rows;
-        if (!area || !AtspiPlacement::meets(*child.extents, *area))
+        if (!area || !AtspiPlacement::showsIn(*child.extents, *area))
             return Presence::hidden;
     }
-    const AtspiPlacement::Look look{
-        .showing = child.states.showing, .visible = child.states.visible, .extents = child.extents};
+    const AtspiPlacement::Look look = lookOf(child);
     if (m_shape == Shape::application)
         return AtspiPlacement::isShownWindow(look) ? Presence::onScreen : Presence::hidden;
-    // An open combo box's list is bounded by its own area only.
-    return AtspiPlacement::presence(look, isComboBox(roleName()) ? std::nullopt : visibleToChildren(),
-                                    marksNothingShowing());
+    return AtspiPlacement::presence(look, popup ? std::nullopt : visibleToChildren(), marksNothingShowing());
+}
+
+bool AtspiElement::opensSurface(const AtspiFacts::Facts& child) const {
+    return m_shape == Shape::element && (child.popup || isComboBox(roleName()));
+}
+
+// A menu, a popover or a tooltip opened from inside a scrolled pane lies over the pane's edge or outside
+// it; what lies within the area the element lets show is read alike whether it is a popup or not, so only
+// the others are asked.
+void AtspiElement::findPopups(const std::vector<GObjectPtr<AtspiAccessible>>& found,
+                              std::vector<AtspiFacts::Facts>& facts) const {
+    if (m_shape != Shape::element)
+        return;
+    const std::optional<AtspiRect> area = visibleToChildren();
+    if (!area)
+        return;
+    const bool byVisibility = marksNothingShowing();
+    std::vector<AtspiAccessible*> reaching;
+    std::vector<std::size_t> at;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        if (AtspiPlacement::presence(lookOf(facts[i]), std::nullopt, byVisibility) ==
+                AtspiPlacement::Presence::onScreen &&
+            !AtspiPlacement::inside(*facts[i].extents, *area)) {
+            reaching.push_back(found[i].get());
+            at.push_back(i);
+        }
+    }
+    constexpr std::array<AtspiFacts::Question, 1> layer{AtspiFacts::Question::layer};
+    std::vector<AtspiFacts::Facts> asked;
+    AtspiFacts::read(reaching, layer, limits, m_read->exchange, asked);
+    for (std::size_t j = 0; j < at.size() && j < asked.size(); ++j)
+        facts[at[j]].popup = asked[j].popup;
 }
 
 std::vector<bool> AtspiElement::holdPlaced(const std::vector<GObjectPtr<AtspiAccessible>>& found,
@@ -276,10 +311,11 @@ std::vector<bool> AtspiElement::holdPlaced(const std::vector<GObjectPtr<AtspiAcc
     AtspiFacts::read(held, AtspiFacts::firstLook, limits, m_read->exchange, looks);
     std::vector<bool> out(at.size(), false);
     const bool byVisibility = marksNothingShowing();
-    for (std::size_t k = 0; k < looks.size() && k < held.size(); ++k)
-        if (looks[k].extents && AtspiPlacement::placed(*looks[k].extents) &&
-            (byVisibility ? looks[k].states.visible : looks[k].states.showing))
+    for (std::size_t k = 0; k < looks.size() && k < held.size(); ++k) {
+        if (AtspiPlacement::presence(lookOf(looks[k]), std::nullopt, byVisibility) ==
+            AtspiPlacement::Presence::onScreen)
             out[heldBy[k]] = true;
+    }
     for (std::size_t j = 0; j < at.size(); ++j)
         facts[at[j]].children = std::move(listed[j].children);
     return out;
@@ -312,6 +348,7 @@ std::vector<AtspiElement::Child> AtspiElement::readChildren() const {
         // the toolkit shows without a place is looked into only when it holds what has one (a notebook's
         // page while its tabs are hidden): a row scrolled out of its view, a label at no point, holds none.
         AtspiFacts::read(pointers(found), AtspiFacts::firstLook, limits, m_read->exchange, facts);
+        findPopups(found, facts);
         const std::optional<AtspiRect> rows = isView(roleName()) ? rowArea(facts) : std::nullopt;
         std::vector<std::size_t> shown;
         std::vector<std::size_t> unplaced;
@@ -413,8 +450,8 @@ void AtspiElement::readRest(const std::vector<GObjectPtr<AtspiAccessible>>& foun
 std::shared_ptr<AtspiElement> AtspiElement::element(Child child) const {
     auto out = std::make_shared<AtspiElement>(child.accessible.release(), roleName(), Shape::element, m_reach,
                                               m_read);
-    // The application's children are the windows themselves, and a combo box's list is one.
-    out->m_visible = m_shape == Shape::application || isComboBox(roleName())
+    // The application's children are the windows themselves; a popup is drawn as one, over everything.
+    out->m_visible = m_shape == Shape::application || opensSurface(child.facts)
                          ? AtspiPlacement::cut(std::nullopt, child.facts.extents)
                          : visibleToChildren();
     out->m_unplaced = child.unplaced;

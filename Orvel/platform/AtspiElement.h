@@ -92,6 +92,12 @@ class AtspiElement : public AXElement {
     // The indices of the children that can show, for a view that can tell them by its rows.
     std::optional<std::vector<int>> showingRows() const;
     std::vector<Child> readChildren() const;
+    // Whether the child is drawn on a surface of its own: then it starts from its own area, whatever cuts
+    // what the element lets show.
+    bool opensSurface(const AtspiFacts::Facts& child) const;
+    // Asks which of the children that reach outside what the element lets show are popups.
+    void findPopups(const std::vector<AtspiCalls::GObjectPtr<AtspiAccessible>>& found,
+                    std::vector<AtspiFacts::Facts>& facts) const;
     void readRest(const std::vector<AtspiCalls::GObjectPtr<AtspiAccessible>>& found,
                   std::vector<AtspiFacts::Facts>& facts) const;
     // `rows` is where a view's rows show (rowArea).

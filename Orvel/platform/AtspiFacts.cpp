@@ -28,6 +28,8 @@ AtspiExchange::Question question(AtspiAccessible* element, Question question) {
         return AtspiMessages::method(element, accessibleInterface, "GetChildren");
     case Question::interfaces:
         return AtspiMessages::method(element, accessibleInterface, "GetInterfaces");
+    case Question::layer:
+        return AtspiMessages::method(element, "org.a11y.atspi.Component", "GetLayer");
     case Question::text: {
         // The whole text: -1 stands for its end, which a toolkit need not be asked to count first.
         AtspiExchange::Question out = AtspiMessages::method(element, "org.a11y.atspi.Text", "GetText");
@@ -163,6 +165,9 @@ void answer(AtspiAccessible* element, Question question, DBusMessage* reply, con
         break;
     case Question::extents:
         facts.extents = rectangle(iter);
+        break;
+    case Question::layer:
+        facts.popup = basic<dbus_uint32_t>(iter, DBUS_TYPE_UINT32) == dbus_uint32_t{ATSPI_LAYER_POPUP};
         break;
     case Question::text:
         facts.text = AtspiMessages::text(iter, true);

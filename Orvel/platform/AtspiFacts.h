@@ -32,6 +32,8 @@ struct Facts {
     bool hasTable = false;
     // The characters of its text interface, when they were asked for with the other facts.
     std::optional<std::string> text;
+    // The toolkit draws it on the popup layer: on a surface of its own, over everything.
+    bool popup = false;
 };
 
 struct Limits {
@@ -41,7 +43,7 @@ struct Limits {
 };
 
 // Each question fills one field; text also tells whether the element has a text interface.
-enum class Question { role, states, extents, name, description, children, interfaces, text };
+enum class Question { role, states, extents, name, description, children, interfaces, text, layer };
 
 // What tells whether an element is on screen: asked first, so that the rest is asked only of the
 // elements that are.

@@ -9,6 +9,9 @@ namespace {
 // Apps report extents anywhere in the 32-bit range; their sums are taken in a wider type.
 using Wide = long long;
 
+// A line of text at the desktop's usual sizes, in pixels.
+constexpr Wide textLine = 16;
+
 } // namespace
 
 bool placed(const AtspiRect& extents) {
@@ -16,11 +19,19 @@ bool placed(const AtspiRect& extents) {
            extents.width > 0 && extents.height > 0;
 }
 
-bool meets(const AtspiRect& frame, const AtspiRect& area) {
-    return std::max<Wide>(frame.x, area.x) <
-               std::min(Wide{frame.x} + frame.width, Wide{area.x} + area.width) &&
-           std::max<Wide>(frame.y, area.y) <
-               std::min(Wide{frame.y} + frame.height, Wide{area.y} + area.height);
+bool showsIn(const AtspiRect& frame, const AtspiRect& area) {
+    auto enough = [](Wide start, Wide size, Wide areaStart, Wide areaSize) {
+        const Wide shown = std::min(start + size, areaStart + areaSize) - std::max(start, areaStart);
+        return shown > 0 && 2 * shown >= std::min(size, textLine);
+    };
+    return enough(frame.x, frame.width, area.x, area.width) &&
+           enough(frame.y, frame.height, area.y, area.height);
+}
+
+bool inside(const AtspiRect& frame, const AtspiRect& area) {
+    return frame.x >= area.x && frame.y >= area.y &&
+           Wide{frame.x} + frame.width <= Wide{area.x} + area.width &&
+           Wide{frame.y} + frame.height <= Wide{area.y} + area.height;
 }
 
 std::optional<AtspiRect> cut(const std::optional<AtspiRect>& visible,
@@ -52,7 +63,7 @@ Presence presence(const Look& element, const std::optional<AtspiRect>& visible, 
         return shown || element.visible ? Presence::unplaced : Presence::hidden;
     if (!shown)
         return Presence::hidden;
-    return !visible || meets(*element.extents, *visible) ? Presence::onScreen : Presence::hidden;
+    return !visible || showsIn(*element.extents, *visible) ? Presence::onScreen : Presence::hidden;
 }
 
 } // namespace orvel::AtspiPlacement

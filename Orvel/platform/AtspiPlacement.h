@@ -13,8 +13,12 @@ namespace orvel::AtspiPlacement {
 // hidden row), or a corner at the lowest 32-bit point (GTK 3 a row or a label outside its view).
 bool placed(const AtspiRect& extents);
 
-// Whether a placed area shows any of another: they share more than an edge.
-bool meets(const AtspiRect& frame, const AtspiRect& area);
+// Whether enough of a placed frame shows within an area to hold a text: on each side, half of a line of
+// text, or half of the frame where it is smaller. A sliver of a row or a label shows none of its words.
+bool showsIn(const AtspiRect& frame, const AtspiRect& area);
+
+// Whether a placed area lies wholly within another.
+bool inside(const AtspiRect& frame, const AtspiRect& area);
 
 // The part of `visible` (nothing: all of it) that an element drawn at `extents` lets show of what it
 // holds: their common area, or an empty one where they share none. Extents that place nothing cut nothing.
@@ -33,7 +37,7 @@ struct Look {
 bool isShownWindow(const Look& window);
 
 enum class Presence {
-    // What the toolkit shows, placed where the visible area shows it.
+    // What the toolkit shows, placed where the visible area shows enough of it to hold its text.
     onScreen,
     // What the toolkit shows, or makes visible, but places nowhere: not on screen itself, though it may
     // hold what is (a notebook's page while its tabs are hidden, a scrolled viewport of GTK 3).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <limits>
 #include <map>
 
 #include "Orvel/platform/AtspiFacts.h"
@@ -53,17 +54,18 @@ class Table {
             false);
     }
 
-    // Where the row's first cell lies on screen.
-    std::optional<AtspiRect> rowExtents(int row) {
-        const GObjectPtr<AtspiAccessible> cell = element(
-            askOne(m_exchange, AtspiMessages::method(m_table, tableInterface, "GetAccessibleAt", {row, 0}))
-                .get(),
-            m_table);
+    // Where the cell lies on screen.
+    std::optional<AtspiRect> extents(int row, int column) {
+        const GObjectPtr<AtspiAccessible> cell =
+            element(askOne(m_exchange,
+                           AtspiMessages::method(m_table, tableInterface, "GetAccessibleAt", {row, column}))
+                        .get(),
+                    m_table);
         if (!cell)
             return std::nullopt;
-        constexpr std::array<AtspiFacts::Question, 1> extents{AtspiFacts::Question::extents};
+        constexpr std::array<AtspiFacts::Question, 1> where{AtspiFacts::Question::extents};
         std::vector<AtspiFacts::Facts> facts;
-        AtspiFacts::read({cell.get()}, extents, {.children = 0, .textCharacters = 0}, m_exchange, facts);
+        AtspiFacts::read({cell.get()}, where, {.children = 0, .textCharacters = 0}, m_exchange, facts);
         return facts.front().extents;
     }
 
@@ -233,6 +235,69 @@ std::optional<std::pair<int, int>> rowsAtEdges(int rows, const RowAt& rowAt, con
     return std::pair{*first, std::min(rows, *last + 1)};
 }
 
+// The first and last columns whose cells answer with an index; a toolkit may answer a hidden column's with
+// an error.
+using Columns = std::pair<int, int>;
+
+// Columns are tried from each side up to this many: a table of absurdly many unanswering columns is given
+// up.
+constexpr int maxColumnTries = 64;
+
+std::optional<int> cellIndex(const Cells& cells, int row, int column) {
+    const std::optional<int> index = cells.index(row, column);
+    if (!index || *index < 0)
+        return std::nullopt;
+    return index;
+}
+
+std::optional<Columns> answeringColumns(const Cells& cells) {
+    std::optional<int> first;
+    for (int column = 0; column < cells.columns && column < maxColumnTries && !first; ++column)
+        if (cellIndex(cells, 0, column))
+            first = column;
+    if (!first)
+        return std::nullopt;
+    int last = *first;
+    for (int column = cells.columns - 1; column > *first && cells.columns - column <= maxColumnTries;
+         --column)
+        if (cellIndex(cells, 0, column)) {
+            last = column;
+            break;
+        }
+    return Columns{*first, last};
+}
+
+// The column whose cells tell where the rows lie: the first that places its cell of the first row (Qt places
+// a hidden column's cells nowhere), else the first that answers (GTK 3 places no cell of a row scrolled
+// away).
+int placingColumn(const Cells& cells, const Columns& answering) {
+    for (int column = answering.first;
+         column <= answering.second && column - answering.first < maxColumnTries; ++column)
+        if (const std::optional<AtspiRect> extents = cells.extents(0, column); extents && placed(*extents))
+            return column;
+    return answering.first;
+}
+
+// Where the row's children begin and end among the table's, as far as its answering columns tell: its cells
+// lie side by side, those of unanswering columns included.
+std::optional<int> rowStart(const Cells& cells, const Columns& answering, int row) {
+    for (int column = answering.first;
+         column <= answering.second && column - answering.first < maxColumnTries; ++column)
+        if (const std::optional<int> index = cellIndex(cells, row, column))
+            return *index - column;
+    return std::nullopt;
+}
+
+std::optional<int> rowEnd(const Cells& cells, const Columns& answering, int row) {
+    for (int column = answering.second;
+         column >= answering.first && answering.second - column < maxColumnTries; --column)
+        if (const std::optional<int> index = cellIndex(cells, row, column))
+            return static_cast<int>(
+                std::min<long long>(std::numeric_limits<int>::max(),
+                                    static_cast<long long>(*index) + cells.columns - 1 - column));
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<std::pair<int, int>> rowsCrossing(int rows, const RowExtents& extentsOf,
@@ -245,43 +310,42 @@ std::optional<std::pair<int, int>> rowsCrossing(int rows, const RowExtents& exte
     return std::nullopt;
 }
 
-ShowingChildren showingIndices(AtspiExchange& exchange, AtspiAccessible* table, const AtspiRect& visible) {
-    Table view(exchange, table);
-    const std::optional<int> rows = view.count("NRows");
-    const std::optional<int> columns = view.count("NColumns");
-    if (!rows || !columns || *rows <= 0 || *columns <= 0 ||
-        static_cast<long long>(*rows) * *columns < fewCells)
+ShowingChildren showingIndices(const Cells& cells, const AtspiRect& visible) {
+    if (cells.rows <= 0 || cells.columns <= 0 ||
+        static_cast<long long>(cells.rows) * cells.columns < fewCells)
         return {};
     // A large table is never asked for all of its children: what cannot be placed is left out, and said so.
     ShowingChildren unplaced{.indices = std::vector<int>{}, .partial = true};
-    const std::optional<int> firstCell = view.index(0, 0);
-    if (!firstCell || *firstCell < 0)
+    const std::optional<Columns> answering = answeringColumns(cells);
+    if (!answering)
         return unplaced;
-    int secondRow = *firstCell + *columns;
-    if (*rows > 1) {
-        const std::optional<int> listed = view.index(1, 0);
+    const int columns = cells.columns;
+    const std::optional<int> firstCell = rowStart(cells, *answering, 0);
+    if (!firstCell)
+        return unplaced;
+    int secondRow = *firstCell + columns;
+    if (cells.rows > 1) {
+        const std::optional<int> listed = rowStart(cells, *answering, 1);
         if (!listed)
             return unplaced;
         secondRow = *listed;
     }
     // The children of a row besides its cells (a row header) come before them.
     const int extras = static_cast<int>(std::clamp<long long>(
-        static_cast<long long>(secondRow) - *firstCell - *columns, 0, static_cast<long long>(maxChildren)));
+        static_cast<long long>(secondRow) - *firstCell - columns, 0, static_cast<long long>(maxChildren)));
     std::vector<int> out;
     // An app that answers absurd indices still gets no more questions than a view's children may number.
     for (int i = 0; i < *firstCell - extras && out.size() < maxChildren; ++i)
         out.push_back(i);
     unplaced.indices = out;
-    // Left of the middle, clear of an expander's edge, within the first column.
-    const int probeX = visible.x + std::min(visible.width / 2, 16);
+    const int placing = placingColumn(cells, *answering);
     const std::optional<std::pair<int, int>> crossing = rowsCrossing(
-        *rows, [&](int row) { return view.rowExtents(row); }, visible,
-        [&](int y) { return view.rowAt(probeX, y); });
+        cells.rows, [&](int row) { return cells.extents(row, placing); }, visible, cells.rowAt);
     if (!crossing)
         return unplaced;
     if (crossing->first < crossing->second) {
-        const std::optional<int> from = view.index(crossing->first, 0);
-        const std::optional<int> to = view.index(crossing->second - 1, *columns - 1);
+        const std::optional<int> from = rowStart(cells, *answering, crossing->first);
+        const std::optional<int> to = rowEnd(cells, *answering, crossing->second - 1);
         if (!from || !to)
             return unplaced;
         long long i = std::max(0LL, static_cast<long long>(*from) - extras);
@@ -292,6 +356,18 @@ ShowingChildren showingIndices(AtspiExchange& exchange, AtspiAccessible* table, 
             return {.indices = std::move(out), .partial = true};
     }
     return {.indices = std::move(out)};
+}
+
+ShowingChildren showingIndices(AtspiExchange& exchange, AtspiAccessible* table, const AtspiRect& visible) {
+    Table view(exchange, table);
+    // Left of the middle, clear of an expander's edge, within the first column.
+    const int probeX = visible.x + std::min(visible.width / 2, 16);
+    return showingIndices(Cells{.rows = view.count("NRows").value_or(0),
+                                .columns = view.count("NColumns").value_or(0),
+                                .index = [&](int row, int column) { return view.index(row, column); },
+                                .extents = [&](int row, int column) { return view.extents(row, column); },
+                                .rowAt = [&](int y) { return view.rowAt(probeX, y); }},
+                          visible);
 }
 
 std::vector<GObjectPtr<AtspiAccessible>> childrenAt(AtspiExchange& exchange, AtspiAccessible* parent,

@@ -44,7 +44,21 @@ struct ShowingChildren {
     bool partial = false;
 };
 
-// The children of `table` (which has the Table interface) that may show within `visible`.
+// What a table of `rows` by `columns` answers of its cells. `index` and `extents` give nothing where the
+// cell gives no answer or an error, as a toolkit may for a column it hides.
+struct Cells {
+    int rows = 0;
+    int columns = 0;
+    std::function<std::optional<int>(int row, int column)> index;
+    std::function<std::optional<AtspiRect>(int row, int column)> extents;
+    RowAt rowAt;
+};
+
+// The children of a table whose cells answer as `cells` that may show within `visible`. Cells that do not
+// answer are skipped: the rows are found from the columns that do.
+ShowingChildren showingIndices(const Cells& cells, const AtspiRect& visible);
+
+// The same, asked of `table` (which has the Table interface).
 ShowingChildren showingIndices(AtspiExchange& exchange, AtspiAccessible* table, const AtspiRect& visible);
 
 // The children of `parent` at `indices`, asked for together; those that cannot be read are left out.

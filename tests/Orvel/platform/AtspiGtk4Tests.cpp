@@ -76,6 +76,8 @@ TEST(AtspiGtk4Tests, AWindowOfAToolkitWithoutShowingStatesReadsWhatItShows) {
         {"Scrolled label 0", true},
         {"Scrolled label 12", false},
         {"Bound panel label", true},
+        // A popover, drawn over everything, opened from a button inside a pane lower than the button.
+        {"Popover label", true},
         // Tabs the toolkit names "Tab" show their own labels.
         {"General", true},
         {"Advanced", true},

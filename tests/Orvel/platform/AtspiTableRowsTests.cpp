@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <functional>
+#include <numeric>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -117,8 +118,41 @@ TEST(AtspiTableRowsTests, TheRowsAViewportCrossesAreFoundWhereverTheAppPlacesThe
     }
 }
 
-// An element is on screen only where the toolkit shows it and its area meets what its window and the
-// panes around it let show; one placed nowhere holds at most what is.
+// A tree of 300 rows of five cells under headers, 34 showing, whose columns answer ('a'), answer with an
+// error
+// ('e') or lie nowhere ('u'), as toolkits answer for hidden ones: what shows is found from what answers.
+TEST(AtspiTableRowsTests, TheShowingChildrenAreFoundFromTheColumnsThatAnswer) {
+    std::vector<int> shown(5 + 34 * 5);
+    std::iota(shown.begin(), shown.end(), 0);
+    const std::vector<std::pair<std::string, AtspiTableRows::ShowingChildren>> cases{
+        {"aaaaa", {shown, false}},
+        {"eaaea", {shown, false}},
+        {"uaaua", {shown, false}},
+        {"eeeee", {std::vector<int>{}, true}}};
+    for (const auto& [columns, showing] : cases) {
+        const AtspiTableRows::Cells cells{
+            .rows = 300,
+            .columns = 5,
+            .index = [&](int row, int column) -> std::optional<int> {
+                return columns[column] == 'e' ? std::nullopt : std::optional(5 + row * 5 + column);
+            },
+            .extents = [&](int row, int column) -> std::optional<AtspiRect> {
+                if (columns[column] == 'e')
+                    return std::nullopt;
+                const bool nowhere = columns[column] == 'u';
+                return AtspiRect{
+                    .x = 0, .y = nowhere ? 0 : 22 + row * 17, .width = nowhere ? 0 : 100, .height = 17};
+            },
+            .rowAt = {}};
+        const auto found =
+            AtspiTableRows::showingIndices(cells, {.x = 0, .y = 0, .width = 500, .height = 600});
+        EXPECT_EQ(found.indices, showing.indices) << columns;
+        EXPECT_EQ(found.partial, showing.partial) << columns;
+    }
+}
+
+// An element is on screen only where the toolkit shows it and enough of its area to hold a text lies in
+// what its window and the panes around it let show; one placed nowhere holds at most what is.
 TEST(AtspiPlacementTests, AnElementIsOnScreenOnlyWhereItsAreaMeetsTheVisibleArea) {
     using AtspiPlacement::Presence;
     struct Case {
@@ -132,6 +166,14 @@ TEST(AtspiPlacementTests, AnElementIsOnScreenOnlyWhereItsAreaMeetsTheVisibleArea
         {"partly inside the pane", {true, true, AtspiRect{0, 140, 160, 19}}, Presence::onScreen},
         {"scrolled below the pane", {true, true, AtspiRect{0, 400, 160, 19}}, Presence::hidden},
         {"just below the pane's edge", {true, true, AtspiRect{0, 150, 160, 19}}, Presence::hidden},
+        {"just right of the pane's edge", {true, true, AtspiRect{160, 0, 40, 19}}, Presence::hidden},
+        {"a pixel of its height inside the pane", {true, true, AtspiRect{0, 149, 160, 19}}, Presence::hidden},
+        {"half a line of its height inside", {true, true, AtspiRect{0, 142, 160, 19}}, Presence::onScreen},
+        {"at the lowest point on one axis",
+         {true, true, AtspiRect{INT_MIN, 40, 100, 20}},
+         Presence::unplaced},
+        // Nor does it make a parent placed nowhere hold what shows.
+        {"placed but not shown", {false, true, AtspiRect{0, 0, 160, 19}}, Presence::hidden},
         {"at the lowest point, as GTK 3 places a row outside its view",
          {true, true, AtspiRect{INT_MIN, INT_MIN, 100, 20}},
          Presence::unplaced},

@@ -136,8 +136,9 @@ TEST_F(AtspiTreeTests, AWindowReadHoldsWhatTheScreenShowsAndNothingElse) {
         {"Row 0", true},
         {"Partly shown label", true},
         {"Scroll area label 0", true},
-        // What a spin box shows for its value, not the value.
+        // What a spin box shows for its value, not the value, named or not.
         {"Automatic", true},
+        {"Never", true},
         {"0", false},
         // The second page of the tabs.
         {"Hidden page label", false},

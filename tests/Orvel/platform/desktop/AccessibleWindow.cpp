@@ -104,10 +104,13 @@ std::unique_ptr<QMainWindow> mainWindow() {
     auto* content = new QWidget(window.get());
     auto* layout = new QVBoxLayout(content);
     layout->addWidget(scrollArea(content));
-    // A spin box that shows a word for its value 0.
-    auto* spin = new QSpinBox(content);
-    spin->setSpecialValueText(QStringLiteral("Automatic"));
-    layout->addWidget(spin);
+    // Spin boxes that show a word for their value 0, the second named.
+    for (const auto& [name, word] : {std::pair{"", "Automatic"}, std::pair{"Delay", "Never"}}) {
+        auto* spin = new QSpinBox(content);
+        spin->setAccessibleName(QString::fromUtf8(name));
+        spin->setSpecialValueText(QString::fromUtf8(word));
+        layout->addWidget(spin);
+    }
     layout->addWidget(new QLabel(QStringLiteral("Hello label"), content));
     auto* button = new QPushButton(QStringLiteral("Press me"), content);
     button->setToolTip(QStringLiteral("Presses the button"));

@@ -3,7 +3,8 @@
 // button and icon button, a button labelled "GtkButton", an icon button labelled "YouTube", a switch
 // labelled "DarkMode", a label in a frame titled "StartSeite", two tabs, an empty label, a frame of the app's
 // own type, a check box with a mnemonic, frames of types a language binding names, a pane scrolling many
-// labels and a message dialog. Prints "ready" once both are presented and runs until it is ended.
+// labels, a pane holding a menu button with its popover open and a message dialog. Prints "ready" once all
+// are shown and runs until it is ended.
 
 #include <gtk/gtk.h>
 
@@ -19,6 +20,15 @@ GType frameType(const char* name) {
                                          sizeof(GtkFrame), nullptr, static_cast<GTypeFlags>(0));
 }
 
+// A pane `height` high over `child`.
+GtkWidget* pane(GtkWidget* child, int height) {
+    GtkWidget* out = gtk_scrolled_window_new();
+    gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(out), child);
+    gtk_scrolled_window_set_min_content_height(GTK_SCROLLED_WINDOW(out), height);
+    gtk_scrolled_window_set_max_content_height(GTK_SCROLLED_WINDOW(out), height);
+    return out;
+}
+
 // A pane of a few lines' height over many labels.
 GtkWidget* scrolledLabels() {
     GtkWidget* labels = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
@@ -26,11 +36,31 @@ GtkWidget* scrolledLabels() {
         std::snprintf(text.data(), text.size(), "Scrolled label %d", i);
         gtk_box_append(GTK_BOX(labels), gtk_label_new(text.data()));
     }
-    GtkWidget* pane = gtk_scrolled_window_new();
-    gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(pane), labels);
-    gtk_scrolled_window_set_min_content_height(GTK_SCROLLED_WINDOW(pane), 60);
-    gtk_scrolled_window_set_max_content_height(GTK_SCROLLED_WINDOW(pane), 60);
-    return pane;
+    return pane(labels, 60);
+}
+
+// A pane lower than the menu button it holds, whose popover of one label opens once the button shows; ready
+// is announced then.
+GtkWidget* paneWithPopover() {
+    GtkWidget* popover = gtk_popover_new();
+    gtk_popover_set_child(GTK_POPOVER(popover), gtk_label_new("Popover label"));
+    gtk_popover_set_autohide(GTK_POPOVER(popover), FALSE);
+    GtkWidget* opener = gtk_menu_button_new();
+    gtk_menu_button_set_popover(GTK_MENU_BUTTON(opener), popover);
+    g_signal_connect(opener, "map", reinterpret_cast<GCallback>(+[](GtkWidget* button, gpointer) {
+                         g_idle_add_once(
+                             [](gpointer menu) {
+                                 gtk_menu_button_popup(GTK_MENU_BUTTON(menu));
+                                 std::puts("ready");
+                                 std::fflush(stdout);
+                             },
+                             button);
+                     }),
+                     nullptr);
+    GtkWidget* out = pane(opener, 16);
+    // No scroll bar: the button keeps the pane's width and the pane stays lower than the button.
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(out), GTK_POLICY_NEVER, GTK_POLICY_EXTERNAL);
+    return out;
 }
 
 void activate(GtkApplication* application, gpointer) {
@@ -39,6 +69,7 @@ void activate(GtkApplication* application, gpointer) {
     gtk_window_set_default_size(GTK_WINDOW(window), 400, 300);
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 4);
     gtk_box_append(GTK_BOX(box), scrolledLabels());
+    gtk_box_append(GTK_BOX(box), paneWithPopover());
     gtk_box_append(GTK_BOX(box), gtk_label_new("Hello label"));
     GtkWidget* button = gtk_button_new_with_label("Press me");
     gtk_widget_set_tooltip_text(button, "Presses the button");
@@ -91,8 +122,6 @@ void activate(GtkApplication* application, gpointer) {
     GtkWidget* dialog = gtk_message_dialog_new(GTK_WINDOW(window), GTK_DIALOG_DESTROY_WITH_PARENT,
                                                GTK_MESSAGE_INFO, GTK_BUTTONS_OK, "Dialog heading");
     gtk_window_present(GTK_WINDOW(dialog));
-    std::puts("ready");
-    std::fflush(stdout);
 }
 
 } // namespace
