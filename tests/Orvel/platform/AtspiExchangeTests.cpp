@@ -172,6 +172,9 @@ class QuittingService {
                 if (!dbus_message_is_method_call(message, "org.orvel.Quitting", "Answer"))
                     continue;
                 if (++asked == quitsAt) {
+                    // The answers already given reach the bus first, as an app's do before it quits: a
+                    // batch of questions read at once would otherwise lose them with the connection.
+                    dbus_connection_flush(m_connection);
                     dbus_connection_close(m_connection);
                     return;
                 }
