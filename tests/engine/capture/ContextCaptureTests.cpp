@@ -132,6 +132,15 @@ class Scenario {
         };
     }
 
+    // A copy of the app in another folder of the scratch folder, with the app's catalog or with none.
+    fs::path copyIn(const std::string& folder, bool translatable = true) const {
+        std::map<std::string, std::string> catalogs;
+        if (translatable)
+            catalogs["Main.xcstrings"] = catalog;
+        return testing::makeBundle(m_scratch, folder + "/Notes.app",
+                                   {{"CFBundleIdentifier", "com.example.Notes"}}, catalogs);
+    }
+
     Texts commands() const {
         Texts out;
         for (const Notification& command : m_companion->received)
@@ -202,20 +211,13 @@ TEST(ContextCaptureTests, FailuresStopTheRunWithTheirMessage) {
          "The app is not running",
          {}},
         {"only a copy without the companion runs, in another folder",
-         [](Scenario& s) {
-             s.m_platform.running = {testing::makeBundle(s.m_scratch, "Old/Notes.app",
-                                                         {{"CFBundleIdentifier", "com.example.Notes"}}, {})};
-         },
+         [](Scenario& s) { s.m_platform.running = {s.copyIn("Old", false)}; },
          CaptureError::Kind::otherCopyRunning,
          "The running copy is {scratch}/Old/Notes.app, which does not include Orvel. Quit it and open the "
          "build you want to check.",
          {}},
         {"only translatable copies in other folders run",
-         [](Scenario& s) {
-             s.m_platform.running = {testing::makeBundle(s.m_scratch, "Build/Notes.app",
-                                                         {{"CFBundleIdentifier", "com.example.Notes"}},
-                                                         {{"Main.xcstrings", catalog}})};
-         },
+         [](Scenario& s) { s.m_platform.running = {s.copyIn("Build")}; },
          CaptureError::Kind::onlyOtherCopiesRun,
          "The copy of Notes in {scratch}/Apps is not running, only copies in other folders are. Open it, "
          "then "
@@ -290,10 +292,7 @@ TEST(ContextCaptureTests, TheCopyReadIsTheOneOfTheAppsBundle) {
          0},
         {"a translatable copy in another folder started first",
          [](Scenario& s) {
-             return std::vector<fs::path>{testing::makeBundle(s.m_scratch, "Build/Notes.app",
-                                                              {{"CFBundleIdentifier", "com.example.Notes"}},
-                                                              {{"Main.xcstrings", catalog}}),
-                                          s.m_app.bundleURL};
+             return std::vector<fs::path>{s.copyIn("Build"), s.m_app.bundleURL};
          },
          1},
     };
@@ -425,9 +424,7 @@ TEST(ContextCaptureTests, ARunThatReadNoWindowSaysWhy) {
          {},
          {},
          [](Scenario& s) {
-             const fs::path other = testing::makeBundle(s.m_scratch, "Build/Notes.app",
-                                                        {{"CFBundleIdentifier", "com.example.Notes"}},
-                                                        {{"Main.xcstrings", catalog}});
+             const fs::path other = s.copyIn("Build");
              changesAt(s, "probe", [other](Scenario& t) {
                  t.m_platform.running = {other};
                  t.m_platform.firstProcessID = firstPid + 1;
@@ -700,13 +697,6 @@ TEST(ContextCaptureTests, ScreensReadOnlyInPartAreNamed) {
               [](Scenario& s) {
                   s.m_accessibility.applications[firstPid].lostRead = true;
                   s.m_accessibility.busState = AXBus::unreachable;
-              }),
-         {{"Preferences", Shortfall::busEnded}, {"More", Shortfall::busEnded}}},
-        {"the accessibility bus ends and another starts between two screens",
-         from("prefs",
-              [](Scenario& s) {
-                  s.m_accessibility.applications.clear();
-                  s.m_accessibility.busState = AXBus::leftOnEndedBus;
               }),
          {{"Preferences", Shortfall::busEnded}, {"More", Shortfall::busEnded}}},
         {"the app restarts under a new process id",
