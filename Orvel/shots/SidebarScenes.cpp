@@ -92,7 +92,8 @@ std::unique_ptr<QWidget> buildOpenCopyQuestion() {
     auto* layout = new QVBoxLayout(holder.get());
     QPushButton* openCopy = nullptr;
     QMessageBox* box = AppSidebar::makeOpenCopyBox(
-        openCopyQuestion(QStringLiteral("Jotter"), QStringLiteral("/home/ada/Downloads/Jotter 2"), true),
+        openCopyQuestion(QStringLiteral("Jotter"), QStringLiteral("/home/ada/Downloads/Jotter 2"),
+                         CopyWork::translation),
         holder.get(), openCopy);
     box->setWindowFlags(Qt::Widget);
     layout->addWidget(box, 0, Qt::AlignCenter);

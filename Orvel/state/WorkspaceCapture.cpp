@@ -34,6 +34,10 @@ std::string shortfallSentence(ContextCapture::Shortfall cause, const std::string
     case ContextCapture::Shortfall::connectionLost:
         return "The app's accessibility connection went away, so these screens could not be read whole: " +
                screens + ". Quit the app, open it again, then capture again to read them.";
+    case ContextCapture::Shortfall::busEnded:
+        return "The accessibility bus that Orvel reads through ended, so these screens could not be read "
+               "whole: " +
+               screens + ". Quit the app and Orvel, open both again, then capture again to read them.";
     case ContextCapture::Shortfall::noWindow:
         return "The app showed no window for these screens: " + screens + ". Capture again to read them.";
     case ContextCapture::Shortfall::slow:
@@ -53,8 +57,8 @@ std::optional<std::string> partialNote(const ContextCapture::Result& found) {
     for (const ContextCapture::Shortfall cause :
          {ContextCapture::Shortfall::appQuit, ContextCapture::Shortfall::copyQuit,
           ContextCapture::Shortfall::appRestarted, ContextCapture::Shortfall::connectionLost,
-          ContextCapture::Shortfall::noAnswer, ContextCapture::Shortfall::noWindow,
-          ContextCapture::Shortfall::slow}) {
+          ContextCapture::Shortfall::busEnded, ContextCapture::Shortfall::noAnswer,
+          ContextCapture::Shortfall::noWindow, ContextCapture::Shortfall::slow}) {
         std::vector<std::string> screens;
         for (const ContextCapture::PartialScreen& screen : found.partial)
             if (screen.cause == cause)

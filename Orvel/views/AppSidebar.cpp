@@ -21,6 +21,14 @@ namespace orvel {
 
 namespace {
 constexpr int kHeaderPixels = 11;
+
+// What the workspace busy on another copy of `listed` is doing now.
+CopyWork copyWork(const Library& library, const TranslatableApp& listed) {
+    const Workspace* busy = library.busyOnAnotherCopy(listed);
+    if (!busy)
+        return CopyWork::none;
+    return busy->translating() ? CopyWork::translation : CopyWork::capture;
+}
 } // namespace
 
 AppSidebar::AppSidebar(Library& library, UrlOpener openUrl, QWidget* parent)
@@ -160,16 +168,25 @@ QMessageBox* AppSidebar::makeOpenCopyBox(const OpenCopyQuestion& question, QWidg
 }
 
 void AppSidebar::askToOpenCopy(const TranslatableApp& listed) {
-    const Workspace* busy = m_library.busyOnAnotherCopy(listed);
+    Workspace* busy = m_library.busyOnAnotherCopy(listed);
     if (!busy)
         return;
-    const OpenCopyQuestion question = openCopyQuestion(
-        QString::fromStdString(listed.name), QString::fromStdString(listed.bundleURL.parent_path().string()),
-        busy->translating());
+    auto question = [this, listed] {
+        return openCopyQuestion(QString::fromStdString(listed.name),
+                                QString::fromStdString(listed.bundleURL.parent_path().string()),
+                                copyWork(m_library, listed));
+    };
     QPushButton* openCopy = nullptr;
-    QMessageBox* box = makeOpenCopyBox(question, this, openCopy);
+    QMessageBox* box = makeOpenCopyBox(question(), this, openCopy);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
+    // The question stays true while it waits: a run that ends meanwhile no longer stops when the copy opens.
+    auto follow = [box, question] {
+        const OpenCopyQuestion now = question();
+        setPlainMessage(box, now.title, now.message);
+    };
+    connect(busy, &Workspace::translatingChanged, box, follow);
+    connect(busy, &Workspace::capturingChanged, box, follow);
     connect(box, &QDialog::finished, this, [this, box, openCopy, listed] {
         if (box->clickedButton() != openCopy)
             return;

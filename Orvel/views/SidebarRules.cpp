@@ -53,12 +53,21 @@ QUrl appsHelpAddress() {
     return QUrl(QStringLiteral("https://orvel.app/apps/"));
 }
 
-OpenCopyQuestion openCopyQuestion(const QString& appName, const QString& folder, bool translating) {
+OpenCopyQuestion openCopyQuestion(const QString& appName, const QString& folder, CopyWork work) {
+    OpenCopyQuestion question{localizedFormat("Open the copy of %@ in %@?", {appName, folder}), {}};
     // Replacing ends the run (what landed is written first); a capture carries on in the copy opened.
-    return {localizedFormat("Open the copy of %@ in %@?", {appName, folder}),
-            translating ? localized("Opening it stops the translation under way. The strings translated so "
-                                    "far are kept.")
-                        : localized("The context capture under way goes on in the copy opened.")};
+    switch (work) {
+    case CopyWork::translation:
+        question.message = localized("Opening it stops the translation under way. The strings translated so "
+                                     "far are kept.");
+        break;
+    case CopyWork::capture:
+        question.message = localized("The context capture under way goes on in the copy opened.");
+        break;
+    case CopyWork::none:
+        break;
+    }
+    return question;
 }
 
 } // namespace orvel

@@ -33,12 +33,16 @@ QString noAppsTitle();
 QString appsHelpTitle();
 QUrl appsHelpAddress();
 
+// What the app's workspace on another copy is doing while the person is asked about the listed copy.
+enum class CopyWork { none, capture, translation };
+
 // What the person is asked before the copy of an app in `folder`, which the list shows, replaces the
-// app's workspace while a run (`translating`) or a capture goes on in another copy: title and message.
+// app's workspace while `work` goes on in another copy: title and message. Work that has ended meanwhile
+// leaves the bare question.
 struct OpenCopyQuestion {
     QString title;
     QString message;
 };
-OpenCopyQuestion openCopyQuestion(const QString& appName, const QString& folder, bool translating);
+OpenCopyQuestion openCopyQuestion(const QString& appName, const QString& folder, CopyWork work);
 
 } // namespace orvel

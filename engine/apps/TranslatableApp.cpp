@@ -13,19 +13,12 @@
 #include "core/StringCatalog.h"
 #include "core/Unicode.h"
 #include "engine/apps/AppBundle.h"
+#include "engine/apps/BundleLocation.h"
 
 namespace orvel {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Equal records need equal paths: "X.app/" and "./X.app" name the same bundle as "X.app".
-fs::path normalisedBundleURL(const fs::path& url) {
-    fs::path normal = url.lexically_normal();
-    if (!normal.has_filename() && normal.has_parent_path())
-        normal = normal.parent_path();
-    return normal;
-}
 
 std::vector<fs::path> catalogsIn(const fs::path& folder) {
     std::vector<fs::path> catalogs;
@@ -169,7 +162,8 @@ TranslatableApp::loadStrings(const std::vector<std::vector<std::string>>& seen) 
 
 std::optional<TranslatableApp> TranslatableApp::open(const fs::path& bundleURL, const AppPlatform& platform) {
     try {
-        const fs::path url = normalisedBundleURL(bundleURL);
+        // Equal records need equal paths: "X.app/" and "./X.app" name the same bundle as "X.app".
+        const fs::path url = BundleLocation::normalised(bundleURL);
         auto bundle = AppBundle::open(url);
         if (!bundle)
             return std::nullopt;

@@ -30,8 +30,8 @@ class AXPlatform {
     virtual void requestTrust() const = 0;
     // A fresh application element of the process on every call; null when there is none.
     virtual AXElementRef application(pid_t pid) const = 0;
-    // Asked when application() gave no element of the process, to tell a process that has none from one
-    // that the bus lost.
+    // Asked when application() gave no element of the process, or the process went from the bus during a
+    // read, to tell a process that has none (or left) from one that the bus lost.
     virtual AXBus bus(pid_t pid) const {
         (void)pid;
         return AXBus::reached;

@@ -80,13 +80,17 @@ void report(ReadOutcome* outcome, std::size_t cutFrom) {
         outcome->cutFrom = cutFrom;
 }
 
-// An app gone from the bus answers nothing more; what was asked after it went is missing.
-void reportIfGone(ReadOutcome* outcome, const AXElement& application, std::size_t cutFrom) {
+// An app gone from the bus answers nothing more; what was asked after it went is missing. The bus may
+// have gone with it, which only the platform can tell.
+void reportIfGone(const AXPlatform& platform, pid_t pid, ReadOutcome* outcome, const AXElement& application,
+                  std::size_t cutFrom) {
     if (!application.lost())
         return;
     report(outcome, cutFrom);
-    if (outcome)
+    if (outcome && !outcome->appGone) {
         outcome->appGone = true;
+        outcome->bus = platform.bus(pid);
+    }
 }
 
 void reportMissing(const AXPlatform& platform, pid_t pid, ReadOutcome* outcome) {
@@ -122,7 +126,7 @@ WindowList windows(const AXPlatform& platform, pid_t pid, int limit, const std::
     const AXElementList listed = children(*application, "AXWindows");
     if (application->cut())
         report(outcome, 0);
-    reportIfGone(outcome, *application, 0);
+    reportIfGone(platform, pid, outcome, *application, 0);
     for (const AXElementRef& window : listed) {
         if (stop.stop_requested())
             break;
@@ -133,7 +137,7 @@ WindowList windows(const AXPlatform& platform, pid_t pid, int limit, const std::
         out.emplace_back(std::move(title), readNode(*window, 0, budget, stop, budgetCut));
         if (budgetCut || application->cut())
             report(outcome, out.size() - 1);
-        reportIfGone(outcome, *application, out.size() - 1);
+        reportIfGone(platform, pid, outcome, *application, out.size() - 1);
     }
     return out;
 }
@@ -149,7 +153,7 @@ std::optional<AXNode> menuBar(const AXPlatform& platform, pid_t pid, int limit, 
     auto bar = read(*application, "AXMenuBar");
     if (application->cut())
         report(outcome, 0);
-    reportIfGone(outcome, *application, 0);
+    reportIfGone(platform, pid, outcome, *application, 0);
     if (!bar)
         return std::nullopt;
     const auto* element = std::get_if<AXElementRef>(&*bar);
@@ -160,7 +164,7 @@ std::optional<AXNode> menuBar(const AXPlatform& platform, pid_t pid, int limit, 
     AXNode out = readNode(**element, 0, budget, stop, budgetCut);
     if (budgetCut || application->cut())
         report(outcome, 0);
-    reportIfGone(outcome, *application, 0);
+    reportIfGone(platform, pid, outcome, *application, 0);
     return out;
 }
 

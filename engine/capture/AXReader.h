@@ -33,7 +33,7 @@ struct ReadOutcome {
     std::optional<std::size_t> cutFrom;
     // The app was not on the accessibility bus when the read began: nothing was read.
     bool appMissing = false;
-    // How the accessibility bus stood when the app was not on it.
+    // How the accessibility bus stood when the app was not on it, or went from it.
     AXBus bus = AXBus::reached;
     // The app went from the accessibility bus during the read (its process ended, or its connection to
     // the bus, or ours, broke): the read is cut from where it went.

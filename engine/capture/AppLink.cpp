@@ -5,6 +5,7 @@
 #include "core/DefaultsStore.h"
 #include "engine/apps/AppBundle.h"
 #include "engine/apps/AppStateFile.h"
+#include "engine/apps/BundleLocation.h"
 #include "engine/capture/StateFilePoll.h"
 
 namespace orvel {
@@ -51,6 +52,14 @@ std::vector<RunningApplication> AppLink::runningCopies() const {
         if (bundle && bundle->bundleIdentifier() == app.bundleIdentifier)
             out.push_back(std::move(running));
     }
+    return out;
+}
+
+std::vector<RunningApplication> AppLink::bundleProcesses() const {
+    std::vector<RunningApplication> out = runningCopies();
+    std::erase_if(out, [this](const RunningApplication& copy) {
+        return !BundleLocation::sameBundle(copy.bundleURL, app.bundleURL);
+    });
     return out;
 }
 

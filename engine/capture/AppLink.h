@@ -53,6 +53,9 @@ struct AppLink {
     std::optional<RunningApplication> runningCopy() const;
     // Every such process, earliest started first.
     std::vector<RunningApplication> runningCopies() const;
+    // Those of them started from the app's own bundle (`app.bundleURL`), not from a copy in another
+    // folder.
+    std::vector<RunningApplication> bundleProcesses() const;
 
     // The app's defaults suite, in appDefaultsFolder of the services' settings folder; nothing for a
     // bundle identifier that cannot name a file there.

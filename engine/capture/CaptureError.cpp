@@ -13,6 +13,13 @@ CaptureError CaptureError::otherCopyRunning(std::string path) {
     return CaptureError(Kind::otherCopyRunning, std::move(path), std::move(description));
 }
 
+CaptureError CaptureError::onlyOtherCopiesRun(const std::string& name, const std::string& folder) {
+    return CaptureError(
+        Kind::onlyOtherCopiesRun, {},
+        "The copy of " + name + " in " + folder +
+            " is not running, only copies in other folders are. Open it, then capture again.");
+}
+
 CaptureError CaptureError::notTrusted() {
     return CaptureError(Kind::notTrusted, {}, "Accessibility access is off for this translator");
 }
@@ -64,10 +71,10 @@ CaptureError CaptureError::busStartedAfterApp() {
                         "again.");
 }
 
-CaptureError CaptureError::translatorLeftOnEndedBus() {
+CaptureError CaptureError::busEnded() {
     return CaptureError(Kind::connectionLost, {},
-                        "This translator lost its connection to accessibility: the accessibility bus started "
-                        "again after the translator opened. Quit Orvel, open it again, then capture again.");
+                        "The accessibility bus that Orvel reads through ended. Quit the app and Orvel, open "
+                        "both again, then capture again.");
 }
 
 CaptureError CaptureError::connectionLost() {

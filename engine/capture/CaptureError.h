@@ -10,6 +10,7 @@ class CaptureError : public std::exception {
   public:
     enum class Kind {
         otherCopyRunning,
+        onlyOtherCopiesRun,
         notTrusted,
         notRunning,
         noAnswer,
@@ -25,6 +26,8 @@ class CaptureError : public std::exception {
 
     // The running copy of the app comes from `path`, a bundle that cannot be opened as a translatable app.
     static CaptureError otherCopyRunning(std::string path);
+    // The copy of the app `name` in `folder` does not run; copies of it in other folders do.
+    static CaptureError onlyOtherCopiesRun(const std::string& name, const std::string& folder);
     static CaptureError notTrusted();
     static CaptureError notRunning();
     // The app did not turn its markers on in time: it has no companion, or an older one.
@@ -46,8 +49,8 @@ class CaptureError : public std::exception {
     static CaptureError connectionLost();
     // The app is on no accessibility bus: the one that answers started after the app did.
     static CaptureError busStartedAfterApp();
-    // This translator still reads through its connection to an accessibility bus that has ended.
-    static CaptureError translatorLeftOnEndedBus();
+    // The accessibility bus this process reads through has ended; the app that was on it is on none either.
+    static CaptureError busEnded();
     // The app is on the accessibility bus but lists no window there.
     static CaptureError noWindow();
     // The app lists windows on the accessibility bus, but none of them holds an element.

@@ -16,34 +16,29 @@ namespace {
 using OrvelProtocol::Command;
 namespace fs = std::filesystem;
 
-// The same bundle named two ways ("a/./X.app/", "a/X.app") is one location.
-fs::path standardized(const fs::path& url) {
-    fs::path out = url.lexically_normal();
-    if (!out.has_filename() && out.has_parent_path() && out != out.root_path())
-        out = out.parent_path();
-    return out;
-}
-
-// The process whose windows are read. A copy from another location is fine as long as it is a build
-// with the companion, which the translatable-app check stands for.
+// The process whose windows are read: one started from the very bundle the capture is for. A copy in
+// another folder is another build, with strings and screens of its own, so it is never read in its place.
 pid_t runningProcess(const AppLink& link, const Services& services) {
-    auto running = link.runningCopy();
-    if (!running)
+    if (const std::vector<RunningApplication> own = link.bundleProcesses(); !own.empty())
+        return own.front().processIdentifier;
+    const std::vector<RunningApplication> copies = link.runningCopies();
+    if (copies.empty())
         throw CaptureError::notRunning();
-    if (!running->bundleURL.empty() && standardized(running->bundleURL) != standardized(link.app.bundleURL) &&
-        !TranslatableApp::open(running->bundleURL, services.live.platform))
-        throw CaptureError::otherCopyRunning(running->bundleURL.string());
-    return running->processIdentifier;
+    const fs::path& other = copies.front().bundleURL;
+    if (!TranslatableApp::open(other, services.live.platform))
+        throw CaptureError::otherCopyRunning(other.string());
+    throw CaptureError::onlyOtherCopiesRun(link.app.name, link.app.bundleURL.parent_path().string());
 }
 
 // Whether the process read still runs, looked at no more often than processWatchInterval unless asked
 // to look now.
 class ProcessWatch {
   public:
-    // The copies that run when the watch begins run beside the one read: another copy counts as the app
-    // started again only when it was not among them.
+    // Only processes of the bundle read count: one started from a copy in another folder is no restart.
+    // Those that run when the watch begins run beside the one read: another counts as the app started
+    // again only when it was not among them.
     ProcessWatch(const AppLink& link, pid_t pid) : m_link(link), m_pid(pid) {
-        for (const RunningApplication& copy : link.runningCopies())
+        for (const RunningApplication& copy : link.bundleProcesses())
             m_atStart.insert(copy.processIdentifier);
     }
 
@@ -90,7 +85,7 @@ class ProcessWatch {
     void look() {
         const Date now = m_link.services.clock.now();
         m_lastLook = now;
-        const std::vector<RunningApplication> copies = m_link.runningCopies();
+        const std::vector<RunningApplication> copies = m_link.bundleProcesses();
         auto runs = [&](const auto& holds) { return std::any_of(copies.begin(), copies.end(), holds); };
         if (!m_goneAt) {
             if (runs([&](const RunningApplication& copy) { return copy.processIdentifier == m_pid; }))
@@ -185,6 +180,13 @@ struct Reading {
     std::size_t visited = 0;
 };
 
+// Whether the app was missed because the bus this process reads through is gone. One that cannot be reached
+// at all, while the app was found on it before, ended as well; one that never was is told apart by the
+// caller.
+bool busEnded(AXBus bus) {
+    return bus == AXBus::unreachable || bus == AXBus::leftOnEndedBus;
+}
+
 // Why a read came back short, judged as soon as it did; nothing when it is whole. A read that finds the app
 // gone from the bus, or without the windows it listed before, is short too.
 std::optional<Shortfall> shortfall(const AXReader::ReadOutcome& outcome, bool listedNoWindow,
@@ -207,7 +209,7 @@ std::optional<Shortfall> shortfall(const AXReader::ReadOutcome& outcome, bool li
     if (watch.endedNow())
         out = watch.end();
     else if (outcome.appMissing || outcome.appGone)
-        out = Shortfall::connectionLost;
+        out = busEnded(outcome.bus) ? Shortfall::busEnded : Shortfall::connectionLost;
     else if (windowsGone)
         out = Shortfall::noWindow;
     else
@@ -293,6 +295,9 @@ void visitScreen(const AppState::Screen& screen, const AppLink& link, pid_t pid,
 CaptureError unreadableApp(ProcessWatch& watch, const Reading& reading) {
     if (watch.endedNow())
         return watch.error();
+    // A bus that ended takes the app's connection and this process's with it, whenever it ended.
+    if (reading.bus == AXBus::leftOnEndedBus || (reading.foundOnBus && busEnded(reading.bus)))
+        return CaptureError::busEnded();
     if (!reading.foundOnBus) {
         switch (reading.bus) {
         case AXBus::unreachable:
@@ -301,7 +306,6 @@ CaptureError unreadableApp(ProcessWatch& watch, const Reading& reading) {
         case AXBus::startedAfterApp:
             return CaptureError::busStartedAfterApp();
         case AXBus::leftOnEndedBus:
-            return CaptureError::translatorLeftOnEndedBus();
         case AXBus::reached:
             break;
         }

@@ -44,6 +44,8 @@ enum class Shortfall {
     slow,
     // The app went from the accessibility bus while its process still ran.
     connectionLost,
+    // The accessibility bus this process reads through ended: the app and this process are on none.
+    busEnded,
     // The app, still on the bus, listed none of the windows it had listed before.
     noWindow,
     // The app's process ended.
@@ -78,7 +80,7 @@ struct Result {
     std::vector<std::string> unreadable;
     // The screens that were read only in part or not at all, each once, in reading order, with why: the
     // app stopped answering, the read's time ran out, they hold more than a read's node budget, the app
-    // went from the accessibility bus, or it quit (then also the screens left unvisited).
+    // went from the accessibility bus or the bus ended, or it quit (then also the screens left unvisited).
     std::vector<PartialScreen> partial;
 
     // The names of `partial`.
@@ -93,14 +95,15 @@ struct Services {
 // Called on the capture's thread with "Turning on markers", then "Opening " and each screen's title.
 using Progress = std::function<void(const std::string&)>;
 
-// Throws CaptureError when accessibility is off or its bus cannot be reached, the app does not run (or
-// runs from a bundle that is not translatable), it does not turn its markers on in time, or not one of its
-// windows could be read (it quit or restarted, is not on the accessibility bus or left it, shows no window,
-// or stopped answering). An app that quits is noticed within about a second, in any wait of the run, and at
-// once by a read that finds it gone; it counts as quit once no new copy has appeared within restartWait. A
-// stop request ends the run with CancellationError in the pauses after "refresh" and "show", and before any
-// further command. Once the markers were asked for, every way out asks the app to turn them off again, and
-// a stopped run sends nothing else. Every command goes to the copy read alone, and only its states count.
+// Throws CaptureError when accessibility is off or its bus cannot be reached, the app's own bundle runs no
+// process (copies in other folders are never read in its place), it does not turn its markers on in time,
+// or not one of its windows could be read (it quit or restarted, is not on the accessibility bus or left
+// it, the bus ended, it shows no window, or stopped answering). An app that quits is noticed within about a
+// second, in any wait of the run, and at once by a read that finds it gone; it counts as quit once no new
+// copy has appeared within restartWait. A stop request ends the run with CancellationError in the pauses
+// after "refresh" and "show", and before any further command. Once the markers were asked for, every way out
+// asks the app to turn them off again, and a stopped run sends nothing else. Every command goes to the copy
+// read alone, and only its states count.
 Result capture(const TranslatableApp& app, bool visitScreens, const Progress& progress,
                const Services& services, std::stop_token stop);
 

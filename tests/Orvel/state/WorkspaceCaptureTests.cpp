@@ -90,13 +90,16 @@ TEST_F(WorkspaceRunTest, CaptureMergesWhatItSawOrShowsWhyNot) {
              "The app restarted during the capture, so these screens could not be read whole: Settings, "
              "About. Capture again to read them. The app's accessibility connection went away, so these "
              "screens could not be read whole: Menu bar. Quit the app, open it again, then capture again "
-             "to read them. These screens were read only in part, because the app answered too slowly or "
+             "to read them. The accessibility bus that Orvel reads through ended, so these screens could not "
+             "be read whole: Inspector. Quit the app and Orvel, open both again, then capture again to read "
+             "them. These screens were read only in part, because the app answered too slowly or "
              "showed more than one read takes in: Main Window. Capture again to read them whole. What was "
              "read is kept."),
          true,
          mergedInPart,
          {{"Main Window", Shortfall::slow},
           {"Menu bar", Shortfall::connectionLost},
+          {"Inspector", Shortfall::busEnded},
           {"Settings", Shortfall::appRestarted},
           {"About", Shortfall::appRestarted}}},
     };

@@ -170,14 +170,28 @@ TEST_F(ContentViewTest, ClicksAndOutsideChangesMoveTheComputedSelection) {
 
 // The list shows a copy of the app from another folder while the first copy's workspace translates or
 // captures: choosing the app keeps that work and asks; only the person's answer lets the listed copy in.
+// Work that ends while the question waits is no longer said to stop or go on.
 TEST_F(ContentViewTest, ChoosingAnAppNeverEndsItsWorkUnasked) {
+    struct Case {
+        bool capture;
+        bool endsWhileAsked;
+        bool personOpens;
+        QString message;
+    };
+    const QString stops =
+        "Opening it stops the translation under way. The strings translated so far are kept.";
+    const QString goesOn = "The context capture under way goes on in the copy opened.";
+    const std::vector<Case> cases{
+        {false, false, false, stops}, {false, false, true, stops}, {true, false, false, goesOn},
+        {false, true, true, ""},      {true, true, false, ""},
+    };
     engine.scriptedStrings = threeStrings();
     preferences.setEndpoint("http://127.0.0.1:9/v1");
     preferences.setBatchSize(1);
     const std::map<std::string, std::string> catalog{{"a", "Open"}, {"b", "Close"}, {"c", "Save"}};
-    for (const auto& [capture, personOpens] :
-         std::vector<std::pair<bool, bool>>{{false, false}, {false, true}, {true, false}}) {
-        const std::string folder = "Alpha" + std::to_string(capture) + std::to_string(personOpens);
+    for (const Case& c : cases) {
+        const std::string folder = "Alpha" + std::to_string(c.capture) + std::to_string(c.endsWhileAsked) +
+                                   std::to_string(c.personOpens);
         SCOPED_TRACE(folder);
         const TranslatableApp first = bundle("com.alpha", "1", folder, catalog);
         const TranslatableApp other = bundle("com.alpha", "1", "Elsewhere/" + folder, catalog);
@@ -192,17 +206,25 @@ TEST_F(ContentViewTest, ChoosingAnAppNeverEndsItsWorkUnasked) {
         rescan();
         engine.holdCaptures();
         engine.model->holdAfter(1);
-        capture ? workspace.capture() : workspace.translate(false);
+        c.capture ? workspace.capture() : workspace.translate(false);
         click({"com.beta", std::nullopt});
         click({"com.alpha", std::nullopt});
-        auto* question = view->findChild<QMessageBox*>("openCopyQuestion");
-        ASSERT_NE(question, nullptr);
-        EXPECT_TRUE(capture ? workspace.capturing() : workspace.translating());
+        QPointer<QMessageBox> question = view->findChild<QMessageBox*>("openCopyQuestion");
+        ASSERT_FALSE(question.isNull());
+        EXPECT_TRUE(c.capture ? workspace.capturing() : workspace.translating());
+        if (c.endsWhileAsked) {
+            engine.model->release();
+            engine.releaseHeld();
+            ASSERT_TRUE(
+                testing::processUntil([&] { return !workspace.capturing() && !workspace.translating(); }));
+        }
+        ASSERT_FALSE(question.isNull()) << "the question closed unanswered";
+        EXPECT_EQ(question->informativeText().toStdString(), c.message.toStdString());
         for (QAbstractButton* button : question->buttons())
-            if ((button->text() == "Open This Copy") == personOpens)
+            if ((button->text() == "Open This Copy") == c.personOpens)
                 button->click();
         testing::processPendingEvents();
-        EXPECT_EQ(&library->workspace(other) == &workspace, !personOpens);
+        EXPECT_EQ(&library->workspace(other) == &workspace, !c.personOpens);
         engine.model->release();
         engine.releaseHeld();
         close();

@@ -132,6 +132,15 @@ class Scenario {
         };
     }
 
+    // A copy of the app in another folder of the scratch folder, with the app's catalog or with none.
+    fs::path copyIn(const std::string& folder, bool translatable = true) const {
+        std::map<std::string, std::string> catalogs;
+        if (translatable)
+            catalogs["Main.xcstrings"] = catalog;
+        return testing::makeBundle(m_scratch, folder + "/Notes.app",
+                                   {{"CFBundleIdentifier", "com.example.Notes"}}, catalogs);
+    }
+
     Texts commands() const {
         Texts out;
         for (const Notification& command : m_companion->received)
@@ -201,14 +210,18 @@ TEST(ContextCaptureTests, FailuresStopTheRunWithTheirMessage) {
          CaptureError::Kind::notRunning,
          "The app is not running",
          {}},
-        {"another copy without the companion runs first",
-         [](Scenario& s) {
-             const fs::path other = testing::makeBundle(s.m_scratch, "Old/Notes.app",
-                                                        {{"CFBundleIdentifier", "com.example.Notes"}}, {});
-             s.m_platform.running.insert(s.m_platform.running.begin(), other);
-         },
+        {"only a copy without the companion runs, in another folder",
+         [](Scenario& s) { s.m_platform.running = {s.copyIn("Old", false)}; },
          CaptureError::Kind::otherCopyRunning,
-         "",
+         "The running copy is {scratch}/Old/Notes.app, which does not include Orvel. Quit it and open the "
+         "build you want to check.",
+         {}},
+        {"only translatable copies in other folders run",
+         [](Scenario& s) { s.m_platform.running = {s.copyIn("Build")}; },
+         CaptureError::Kind::onlyOtherCopiesRun,
+         "The copy of Notes in {scratch}/Apps is not running, only copies in other folders are. Open it, "
+         "then "
+         "capture again.",
          {}},
         {"no companion answers within five seconds",
          [](Scenario& s) { s.probeAnswer.reset(); },
@@ -243,11 +256,9 @@ TEST(ContextCaptureTests, FailuresStopTheRunWithTheirMessage) {
             ADD_FAILURE() << "the capture succeeded";
         } catch (const CaptureError& error) {
             EXPECT_EQ(error.kind(), c.kind);
-            const std::string expected =
-                c.kind == CaptureError::Kind::otherCopyRunning
-                    ? "The running copy is " + (scenario.m_scratch.path() / "Old/Notes.app").string() +
-                          ", which does not include Orvel. Quit it and open the build you want to check."
-                    : c.message;
+            std::string expected = c.message;
+            if (const std::size_t at = expected.find("{scratch}"); at != std::string::npos)
+                expected.replace(at, 9, scenario.m_scratch.path().string());
             EXPECT_EQ(error.what(), expected);
         }
         EXPECT_EQ(scenario.commands(), c.commands);
@@ -257,32 +268,48 @@ TEST(ContextCaptureTests, FailuresStopTheRunWithTheirMessage) {
     }
 }
 
-TEST(ContextCaptureTests, ARunningCopyElsewhereIsCapturedWhenItIsTranslatable) {
+// The copy read is the one of the capture's bundle, however its path is spelled and whichever copies in
+// other folders run beside it.
+TEST(ContextCaptureTests, TheCopyReadIsTheOneOfTheAppsBundle) {
     struct Case {
         std::string name;
-        std::function<fs::path(Scenario&)> runningBundle;
+        // The bundles of the running processes, the first with process id 700, and which of them is read.
+        std::function<std::vector<fs::path>(Scenario&)> running;
+        std::size_t read;
     };
     const std::vector<Case> cases{
-        {"another translatable build",
-         [](Scenario& s) {
-             return testing::makeBundle(s.m_scratch, "Build/Notes.app",
-                                        {{"CFBundleIdentifier", "com.example.Notes"}},
-                                        {{"Main.xcstrings", catalog}});
-         }},
         {"the same bundle spelled another way, no longer translatable",
          [](Scenario& s) {
              fs::remove_all(s.m_app.bundleURL / "Contents/Resources/Orvel/Main.xcstrings");
-             return s.m_scratch.path() / "Apps/./Notes.app/";
-         }},
+             return std::vector<fs::path>{s.m_scratch.path() / "Apps/./Notes.app/"};
+         },
+         0},
+        {"the same bundle reached through a link",
+         [](Scenario& s) {
+             fs::create_directory_symlink(s.m_scratch.path() / "Apps", s.m_scratch.path() / "Linked");
+             return std::vector<fs::path>{s.m_scratch.path() / "Linked/Notes.app"};
+         },
+         0},
+        {"a translatable copy in another folder started first",
+         [](Scenario& s) {
+             return std::vector<fs::path>{s.copyIn("Build"), s.m_app.bundleURL};
+         },
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Scenario scenario;
-        scenario.m_platform.running = {c.runningBundle(scenario)};
+        scenario.m_platform.running = c.running(scenario);
         scenario.m_platform.firstProcessID = 700;
-        scenario.m_accessibility.applications[700];
-        scenario.showWindows(700, {window("Elsewhere", {text("Open")})});
-        EXPECT_EQ(scenario.capture().screens, Texts{"Elsewhere"});
+        for (std::size_t i = 0; i < scenario.m_platform.running.size(); ++i) {
+            const pid_t pid = 700 + static_cast<pid_t>(i);
+            scenario.m_accessibility.applications[pid];
+            scenario.showWindows(pid, {window(i == c.read ? "Read" : "Other copy", {text("Open")})});
+        }
+        EXPECT_EQ(scenario.capture().screens, Texts{"Read"});
+        EXPECT_EQ(scenario.commands().front(),
+                  json::parse(R"({"command":"probe","on":true,"pid":)" + std::to_string(700 + c.read) + "}")
+                      .dump());
     }
 }
 
@@ -347,6 +374,8 @@ TEST(ContextCaptureTests, ARunThatReadNoWindowSaysWhy) {
         "again.";
     const std::string lost = "The app's accessibility connection went away during the capture. Quit the "
                              "app, open it again, then capture again.";
+    const std::string busEnded = "The accessibility bus that Orvel reads through ended. Quit the app and "
+                                 "Orvel, open both again, then capture again.";
     const auto nothing = [](Scenario&) {};
     // The app is on no bus this process reaches, and the bus stands as `bus` says.
     const auto noBus = [](AXBus bus) {
@@ -390,6 +419,19 @@ TEST(ContextCaptureTests, ARunThatReadNoWindowSaysWhy) {
          },
          CaptureError::Kind::restarted,
          "The app restarted during the capture. Capture again once it has opened."},
+        {"the app quit after answering the probe as a copy in another folder started",
+         true,
+         {},
+         {},
+         [](Scenario& s) {
+             const fs::path other = s.copyIn("Build");
+             changesAt(s, "probe", [other](Scenario& t) {
+                 t.m_platform.running = {other};
+                 t.m_platform.firstProcessID = firstPid + 1;
+             });
+         },
+         CaptureError::Kind::notRunning,
+         "The app is not running"},
         {"the copy read quit after answering the probe; another copy runs on",
          true,
          {},
@@ -418,6 +460,25 @@ TEST(ContextCaptureTests, ARunThatReadNoWindowSaysWhy) {
          noBus(AXBus::unreachable),
          CaptureError::Kind::notTrusted,
          "Accessibility access is off for this translator"},
+        {"the accessibility bus ended and another started before anything was read",
+         true,
+         {},
+         {},
+         noBus(AXBus::leftOnEndedBus),
+         CaptureError::Kind::connectionLost,
+         busEnded},
+        {"the accessibility bus ended after the app was found on it",
+         true,
+         {bare},
+         {},
+         [](Scenario& s) {
+             changesAt(s, "show", [](Scenario& t) {
+                 t.m_accessibility.applications.clear();
+                 t.m_accessibility.busState = AXBus::unreachable;
+             });
+         },
+         CaptureError::Kind::connectionLost,
+         busEnded},
         {"the accessibility bus started after the app",
          true,
          {},
@@ -631,6 +692,13 @@ TEST(ContextCaptureTests, ScreensReadOnlyInPartAreNamed) {
         {"the app's connection drops during a screen's read",
          from("prefs", [](Scenario& s) { s.m_accessibility.applications[firstPid].lostRead = true; }),
          {{"Preferences", Shortfall::connectionLost}, {"More", Shortfall::connectionLost}}},
+        {"the accessibility bus ends during a screen's read",
+         from("prefs",
+              [](Scenario& s) {
+                  s.m_accessibility.applications[firstPid].lostRead = true;
+                  s.m_accessibility.busState = AXBus::unreachable;
+              }),
+         {{"Preferences", Shortfall::busEnded}, {"More", Shortfall::busEnded}}},
         {"the app restarts under a new process id",
          from("prefs",
               [](Scenario& s) {
