@@ -86,14 +86,14 @@ std::unique_ptr<QWidget> buildSidebarTwoApps() {
     return page;
 }
 
-// Asked before the copy the list shows takes over an app whose run goes on in another copy.
-std::unique_ptr<QWidget> buildOpenCopyQuestion() {
+// Asked before the copy the list shows takes over an app whose work goes on in another copy, or has
+// ended while the question waited.
+std::unique_ptr<QWidget> buildOpenCopyQuestion(CopyWork work) {
     auto holder = std::make_unique<QWidget>();
     auto* layout = new QVBoxLayout(holder.get());
     QPushButton* openCopy = nullptr;
     QMessageBox* box = AppSidebar::makeOpenCopyBox(
-        openCopyQuestion(QStringLiteral("Jotter"), QStringLiteral("/home/ada/Downloads/Jotter 2"),
-                         CopyWork::translation),
+        openCopyQuestion(QStringLiteral("Jotter"), QStringLiteral("/home/ada/Downloads/Jotter 2"), work),
         holder.get(), openCopy);
     box->setWindowFlags(Qt::Widget);
     layout->addWidget(box, 0, Qt::AlignCenter);
@@ -103,7 +103,12 @@ std::unique_ptr<QWidget> buildOpenCopyQuestion() {
 const ShotSceneRegistration sidebarEmptyScene{"sidebar-empty", {900, 560}, &buildSidebarEmpty};
 const ShotSceneRegistration sidebarTwoAppsScene{"sidebar-two-apps", {900, 560}, &buildSidebarTwoApps};
 const ShotSceneRegistration openCopyQuestionScene{
-    "sidebar-open-copy-question", {560, 240}, &buildOpenCopyQuestion};
+    "sidebar-open-copy-question", {560, 240}, [] { return buildOpenCopyQuestion(CopyWork::translation); }};
+const ShotSceneRegistration openCopyDuringCaptureScene{"sidebar-open-copy-question-capture", {560, 240}, [] {
+                                                           return buildOpenCopyQuestion(CopyWork::capture);
+                                                       }};
+const ShotSceneRegistration openCopyWorkEndedScene{
+    "sidebar-open-copy-question-ended", {560, 240}, [] { return buildOpenCopyQuestion(CopyWork::none); }};
 
 } // namespace
 
