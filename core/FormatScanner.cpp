@@ -50,13 +50,15 @@ std::string shownDigits(const FormatSpecifier& specifier) {
     return digits;
 }
 
+// What stands between the sign and the type: the position, the flags, the width and the precision.
+std::string_view beforeType(const FormatSpecifier& specifier) {
+    return std::string_view(specifier.raw).substr(0, specifier.raw.size() - specifier.type.size());
+}
+
 // "% d", "%'d", "%.f": forms that running text can take too ("50 % de", "5%.f").
 bool hasFormOfRunningText(const FormatSpecifier& specifier) {
-    if (specifier.type.starts_with("#@"))
-        return false;
-    const std::string_view body =
-        std::string_view(specifier.raw).substr(0, specifier.raw.size() - specifier.type.size());
-    return body.find_first_of(" '") != std::string_view::npos || body.ends_with('.');
+    const std::string_view written = beforeType(specifier);
+    return written.find_first_of(" '") != std::string_view::npos || written.ends_with('.');
 }
 
 bool isSpaceBeforeSign(std::string_view character) {
@@ -119,8 +121,7 @@ bool isFilledByTheApp(const FormatSpecifier& specifier) {
 }
 
 bool hasSpaceFlag(const FormatSpecifier& specifier) {
-    const std::string_view raw = specifier.raw;
-    return raw.substr(0, raw.size() - specifier.type.size()).find(' ') != std::string_view::npos;
+    return beforeType(specifier).find(' ') != std::string_view::npos;
 }
 
 // `placeholderEnd`: where the last placeholder before the sign ends. Placeholders stand side by side

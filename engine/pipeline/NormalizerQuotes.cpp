@@ -77,15 +77,6 @@ std::string_view withoutOuterSpace(std::string_view text) {
     return text;
 }
 
-bool isBlank(std::string_view text) {
-    std::size_t offset = 0;
-    char32_t scalar;
-    while (text::nextScalar(text, offset, scalar))
-        if (!text::isWhitespace(scalar))
-            return false;
-    return true;
-}
-
 std::vector<Quotation> quotations(std::string_view text) {
     std::vector<Quotation> found;
     std::size_t at = 0;
@@ -105,7 +96,7 @@ std::vector<Quotation> quotations(std::string_view text) {
         }
         const std::string_view inside = text.substr(at + open.size(), next - at - open.size());
         const std::string_view inner = withoutOuterSpace(inside);
-        if (!isBlank(inner))
+        if (!text::trimmed(inner).empty())
             found.push_back({at, next + close.size(), open, inner});
         at = next + close.size();
     }
