@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 
+#include "Orvel/app/HomeLock.h"
 #include "Orvel/app/SingleInstance.h"
 
 namespace orvel {
@@ -48,7 +49,11 @@ QString whenText(const QDateTime& since) {
 
 } // namespace
 
-std::optional<HomeHolder> HomeHolder::of(const QString& lockFile) {
+Machine Machine::thisOne() {
+    return {QSysInfo::machineHostName(), QSysInfo::machineUniqueId(), QSysInfo::bootUniqueId()};
+}
+
+std::optional<HomeHolder> HomeHolder::of(const QString& lockFile, const Machine& here) {
     QFile file(lockFile);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -62,12 +67,20 @@ std::optional<HomeHolder> HomeHolder::of(const QString& lockFile) {
     const QByteArray machineId = lines.value(3).trimmed();
     const QByteArray bootId = lines.value(4).trimmed();
     holder.since = QFileInfo(lockFile).lastModified();
-    // A home restored onto a new machine, or shared with a container, can bear this machine's name: the
-    // machine id tells them apart.
-    if ((!holder.machine.isEmpty() && holder.machine != QSysInfo::machineHostName()) ||
-        (!machineId.isEmpty() && machineId != QSysInfo::machineUniqueId())) {
+    const HomeLock::Hold hold = HomeLock::holdOf(lockFile);
+    holder.unheld = hold == HomeLock::Hold::free;
+    // The machine id decides where both have one: a host renamed while Orvel runs, or a container sharing
+    // the home under its own name, is still this machine, and a home restored onto a new machine can bear
+    // this machine's name.
+    const bool sameMachine = !machineId.isEmpty() && !here.machineId.isEmpty()
+                                 ? machineId == here.machineId
+                                 : holder.machine.isEmpty() || holder.machine == here.hostName;
+    const bool sameBoot = bootId.isEmpty() || here.bootId.isEmpty() || bootId == here.bootId;
+    if (!sameMachine) {
         holder.place = Place::otherMachine;
-    } else if ((!bootId.isEmpty() && bootId != QSysInfo::bootUniqueId()) || !isRunning(holder.pid)) {
+    } else if (hold == HomeLock::Hold::free) {
+        holder.place = sameBoot && isRunning(holder.pid) ? Place::notHolding : Place::gone;
+    } else if (hold == HomeLock::Hold::unknown && (!sameBoot || !isRunning(holder.pid))) {
         holder.place = Place::gone;
     } else if (const std::optional<QString> runtime = runtimeFolderOf(holder.pid)) {
         const QString stateFolder = QFileInfo(lockFile).absolutePath();
@@ -90,6 +103,8 @@ QString HomeHolder::title() const {
         return QCoreApplication::translate("Orvel", "Orvel is open on another computer");
     case Place::gone:
         return QCoreApplication::translate("Orvel", "Orvel ended without releasing this home folder");
+    case Place::notHolding:
+        return QCoreApplication::translate("Orvel", "Orvel’s lock of this home folder names another program");
     }
     return QCoreApplication::translate("Orvel", "Orvel is still busy");
 }
@@ -122,6 +137,14 @@ QString HomeHolder::description() const {
                                            "longer runs. You can open Orvel here.")
             .arg(pid)
             .arg(when);
+    case Place::notHolding:
+        return QCoreApplication::translate(
+                   "Orvel", "The lock of this home folder, written at %1, names process %2, which runs but "
+                            "holds no lock of this folder: the lock came with a copy of the home folder, "
+                            "whose Orvel holds the original’s, or that process number is another "
+                            "program’s now. Nobody holds this home folder, so Orvel opens here.")
+            .arg(when)
+            .arg(pid);
     }
     return QCoreApplication::translate(
                "Orvel", "Orvel (process %1) has held this home folder since %2 but has not answered yet. It "

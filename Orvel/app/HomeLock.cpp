@@ -3,9 +3,15 @@
 #include <QFile>
 
 #include <cerrno>
+#include <filesystem>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include "Orvel/app/SingleInstance.h"
 
 namespace orvel {
 namespace {
@@ -22,7 +28,30 @@ std::unique_ptr<QLockFile> newLock(const QString& file) {
     return lock;
 }
 
+// The lock file at `path` opened without following a link, or -1.
+int openLockFile(const QByteArray& path, int flags) {
+    const int descriptor = ::open(path.constData(), flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    struct stat status {};
+    if (descriptor >= 0 && (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))) {
+        ::close(descriptor);
+        return -1;
+    }
+    return descriptor;
+}
+
 } // namespace
+
+HomeLock::Hold HomeLock::holdOf(const QString& file) {
+    const int descriptor = openLockFile(QFile::encodeName(file), O_RDONLY);
+    if (descriptor < 0)
+        return Hold::unknown;
+    // A shared lock conflicts with the holder's exclusive one; it is let go of at once with the file.
+    const Hold hold = ::flock(descriptor, LOCK_SH | LOCK_NB) == 0 ? Hold::free
+                      : errno == EWOULDBLOCK                      ? Hold::held
+                                                                  : Hold::unknown;
+    ::close(descriptor);
+    return hold;
+}
 
 HomeLock::HomeLock(const QString& file, QObject* parent)
     : QObject(parent), m_fileName(file), m_lock(newLock(file)) {
@@ -31,8 +60,7 @@ HomeLock::HomeLock(const QString& file, QObject* parent)
 }
 
 HomeLock::~HomeLock() {
-    if (isLocked() && !stillOwn())
-        abandon();
+    release();
 }
 
 bool HomeLock::tryLock() {
@@ -53,6 +81,37 @@ bool HomeLock::takeOver() {
         abandon();
     m_lock = newLock(m_fileName);
     return (QFile::remove(m_fileName) || !QFile::exists(m_fileName)) && tryLock();
+}
+
+bool HomeLock::takeUnheld() {
+    if (!m_lock || m_lock->isLocked())
+        return false;
+    const QByteArray path = QFile::encodeName(m_fileName);
+    const int descriptor = openLockFile(path, O_RDONLY);
+    if (descriptor >= 0) {
+        // Held by this start while it removes the file, so that no other start can hold it meanwhile; and
+        // only the file opened, not one put under its name since.
+        struct stat opened {};
+        struct stat named {};
+        const bool removed = ::flock(descriptor, LOCK_EX | LOCK_NB) == 0 &&
+                             ::fstat(descriptor, &opened) == 0 && ::lstat(path.constData(), &named) == 0 &&
+                             opened.st_dev == named.st_dev && opened.st_ino == named.st_ino &&
+                             ::unlink(path.constData()) == 0;
+        ::close(descriptor);
+        if (!removed)
+            return false;
+    }
+    return tryLock();
+}
+
+void HomeLock::release() {
+    m_watch.stop();
+    if (!isLocked())
+        return;
+    if (stillOwn())
+        m_lock->unlock();
+    else
+        abandon();
 }
 
 bool HomeLock::stillOwn() const {
@@ -81,8 +140,14 @@ void HomeLock::check() {
     if (::lstat(QFile::encodeName(m_fileName).constData(), &status) != 0 && errno == ENOENT) {
         abandon();
         m_lock = newLock(m_fileName);
-        if (tryLock())
+        // The state folder may have gone with it (a reset, a cleaning tool): nobody else holds the home then
+        // either.
+        SingleInstance::privateFolder(
+            std::filesystem::path(QFile::encodeName(m_fileName).toStdString()).parent_path());
+        if (tryLock()) {
+            emit remade();
             return;
+        }
     }
     m_watch.stop();
     emit taken();

@@ -8,12 +8,7 @@
 
 #include "Orvel/app/HomeHolder.h"
 #include "Orvel/app/InstanceStart.h"
-#include "Orvel/app/MainWindow.h"
-#include "Orvel/app/SingleInstance.h"
-#include "Orvel/app/TranslatorApp.h"
 #include "Orvel/views/PlainText.h"
-#include "core/HomeWrites.h"
-#include "core/SystemLog.h"
 
 namespace orvel {
 
@@ -50,35 +45,37 @@ QMessageBox* tellStillBusy(InstanceStart& start) {
     return box;
 }
 
+void tellNotGuarded(QWidget* window, const QString& why) {
+    auto* box = new QMessageBox(QMessageBox::Warning, QApplication::applicationDisplayName(),
+                                QApplication::translate("Orvel", "Orvel may be opened twice"),
+                                QMessageBox::Ok, window);
+    box->setObjectName(QStringLiteral("notGuarded"));
+    box->setInformativeText(why);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
+}
+
 // Another start took this home folder from this Orvel: it saves nothing more until the person chooses to
 // quit, or, where the other is no live process of this machine, to take the home folder back.
-void tellLockTaken(InstanceStart& start, SingleInstance& instance, const QString& socket,
-                   TranslatorApp& app) {
-    const std::optional<HomeHolder> taker = HomeHolder::of(start.lock().fileName());
-    const QString reason = lockTakenDescription(taker);
-    HomeWrites::hold(reason.toStdString());
+void tellLockTaken(QWidget* window, const QString& reason, bool mayTakeBack,
+                   std::function<void(bool takeBack)> answered) {
     auto* box = new QMessageBox(QMessageBox::Warning, QApplication::applicationDisplayName(), QString(),
-                                QMessageBox::NoButton, &app.mainWindow());
+                                QMessageBox::NoButton, window);
     box->setObjectName(QStringLiteral("lockTaken"));
     setPlainMessage(box, QApplication::translate("Orvel", "Another Orvel has opened this home folder"),
                     reason);
     QPushButton* quit = box->addButton(QApplication::translate("Orvel", "Quit"), QMessageBox::AcceptRole);
     QPushButton* takeBack = nullptr;
-    if (taker && taker->mayOpenAnyway())
+    if (mayTakeBack)
         takeBack = box->addButton(QApplication::translate("Orvel", "Take It Back"), QMessageBox::RejectRole);
     // Neither Return nor Escape takes the home folder back.
     box->setDefaultButton(quit);
     box->setEscapeButton(quit);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::ApplicationModal);
-    QObject::connect(box, &QMessageBox::finished, &app, [box, takeBack, &start, &instance, socket, &app] {
-        if (!takeBack || box->clickedButton() != takeBack || !start.lock().takeOver())
-            return app.endSession();
-        HomeWrites::release();
-        if (!instance.listen(socket, true))
-            SystemLog::info("Application",
-                            "Links from later starts cannot arrive: " + instance.errorString().toStdString());
-        start.lock().watch();
+    QObject::connect(box, &QMessageBox::finished, box, [box, takeBack, answered = std::move(answered)] {
+        answered(takeBack && box->clickedButton() == takeBack);
     });
     box->open();
 }

@@ -33,8 +33,8 @@ std::string messageOf(const QStringList& links) {
 } // namespace
 
 InstanceStart::InstanceStart(const QString& lockFile, const QString& serverName, const QStringList& links,
-                             QObject* parent)
-    : QObject(parent), m_lock(lockFile), m_lockUsable(!lockFile.isEmpty()),
+                             Machine here, QObject* parent)
+    : QObject(parent), m_lock(lockFile), m_here(std::move(here)), m_lockUsable(!lockFile.isEmpty()),
       m_socket(QFile::encodeName(serverName).toStdString()), m_message(messageOf(links)) {
     m_steps.setInterval(stepInterval);
     m_patience.setSingleShot(true);
@@ -78,14 +78,20 @@ void InstanceStart::openAnyway() {
 }
 
 std::optional<HomeHolder> InstanceStart::holder() const {
-    return m_lockUsable ? HomeHolder::of(m_lock.fileName()) : std::nullopt;
+    return m_lockUsable ? HomeHolder::of(m_lock.fileName(), m_here) : std::nullopt;
 }
 
 void InstanceStart::step() {
     if (m_lockUsable) {
         if (m_lock.tryLock())
             return finish(Outcome::first);
-        if (m_lock.error() != QLockFile::LockFailedError) {
+        if (m_lock.error() == QLockFile::LockFailedError) {
+            if (const std::optional<HomeHolder> found = holder();
+                found && found->isStale() && m_lock.takeUnheld()) {
+                SystemLog::info("Application", found->description().toStdString());
+                return finish(Outcome::first);
+            }
+        } else {
             m_lockUsable = false;
             SystemLog::info("Application", "The lock file of this home folder cannot be written, so a second "
                                            "Orvel could run beside this one: " +

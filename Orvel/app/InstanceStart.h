@@ -37,8 +37,9 @@ class InstanceStart : public QObject {
     };
     static constexpr int defaultPatienceMs = 3000;
 
+    // `here` is the machine the holders are judged from.
     InstanceStart(const QString& lockFile, const QString& serverName, const QStringList& links,
-                  QObject* parent = nullptr);
+                  Machine here = Machine::thisOne(), QObject* parent = nullptr);
 
     // Runs this thread's events until the outcome. stillBusy() comes once when there is none after
     // `patienceMs`. Where the lock file cannot be written (a read-only home, say) nothing can tell a stuck
@@ -67,6 +68,7 @@ class InstanceStart : public QObject {
     void finish(Outcome outcome);
 
     HomeLock m_lock;
+    Machine m_here;
     bool m_lockUsable;
     std::string m_socket;
     std::string m_message;

@@ -25,17 +25,21 @@ bool SingleInstance::isPrivateFolder(const QString& folder) {
 }
 
 QString SingleInstance::instanceFolder(const std::filesystem::path& home) {
-    const QString folder = QString::fromStdString((home / ".local/state/Orvel").lexically_normal().string());
-    const QByteArray path = QFile::encodeName(folder);
+    return privateFolder(home / ".local/state/Orvel");
+}
+
+QString SingleInstance::privateFolder(const std::filesystem::path& folder) {
+    const QString name = QString::fromStdString(folder.lexically_normal().string());
+    const QByteArray path = QFile::encodeName(name);
     std::error_code ignored;
-    std::filesystem::create_directories(home / ".local/state", ignored);
+    std::filesystem::create_directories(folder.lexically_normal().parent_path(), ignored);
     if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
         return {};
     // The person's own folder, opened wider by hand or by a restore, is closed again.
     struct stat status {};
     if (::lstat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::getuid())
         ::chmod(path.constData(), 0700);
-    return isPrivateFolder(folder) ? folder : QString();
+    return isPrivateFolder(name) ? name : QString();
 }
 
 QString SingleInstance::lockFile(const std::filesystem::path& home) {
@@ -66,10 +70,25 @@ SingleInstance::SingleInstance(QObject* parent, int connectionTimeoutMs)
     : QObject(parent), m_connectionTimeoutMs(connectionTimeoutMs) {}
 
 SingleInstance::~SingleInstance() {
+    close();
+}
+
+void SingleInstance::close() {
     // A start that took the home over has put its own socket under the name, maybe with the number of the
     // file this one made: only the socket this process listens on goes.
     if (m_listener.valid() && LocalSocket::listenerProcess(m_path) == ::getpid())
         ::unlink(m_path.c_str());
+    m_incoming.reset();
+    m_listener = {};
+}
+
+void SingleInstance::listenAgainIfRemoved() {
+    struct stat status {};
+    if (!m_listener.valid() || ::lstat(m_path.c_str(), &status) == 0 || errno != ENOENT)
+        return;
+    m_incoming.reset();
+    m_listener = {};
+    listen(QFile::decodeName(QByteArray::fromStdString(m_path)), true);
 }
 
 QString SingleInstance::errorString() const {

@@ -34,6 +34,9 @@ class SingleInstance : public QObject {
     // user can have made first. Empty when it cannot be made, or something other than a folder of this
     // user's that only this user can open (a link, say) holds its name.
     static QString instanceFolder(const std::filesystem::path& home);
+    // `folder`, with its parents, made with mode 0700 when missing, as instanceFolder() makes its own; empty
+    // when it cannot be had so.
+    static QString privateFolder(const std::filesystem::path& folder);
     // A folder that exists, is no link, belongs to this user and that nobody else may enter: a socket
     // inside cannot be taken or reached by another user.
     static bool isPrivateFolder(const QString& folder);
@@ -53,6 +56,11 @@ class SingleInstance : public QObject {
     // `holdsLock` (this start holds the home's lock). False (with the reason in errorString()) when the
     // socket cannot be made.
     bool listen(const QString& name, bool holdsLock = false);
+    // Listens again, as the lock's holder, where the socket file it made was removed (with the state folder
+    // that held it, say): later starts would otherwise find the lock held and nobody to take their links.
+    void listenAgainIfRemoved();
+    // Stops listening and removes the socket, as the end does.
+    void close();
     QString errorString() const;
 
   signals:

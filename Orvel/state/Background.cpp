@@ -262,11 +262,13 @@ bool backgroundSettled() {
     return workers().waitIdle(std::chrono::milliseconds(0)) && handoversLeft == 0;
 }
 
-int finishProgram(int status, std::chrono::milliseconds limit) {
+int finishProgram(int status, std::chrono::milliseconds limit, const std::function<void()>& released) {
     const bool written = workers().waitAwaited(limit);
     // Continuations that would come now find no event loop to run them.
     MainThreadGate::shared().close();
     workers().close();
+    if (released)
+        released();
     if (workers().waitIdle(std::chrono::milliseconds(0)))
         return status;
     // Reads still under way are no news; a write cut short is.

@@ -95,8 +95,10 @@ bool backgroundSettled();
 // awaited work under way and waiting, the writes; then no work starts any more and no call reaches the
 // main thread. Returns `status` for main() to return when no work runs by then. Otherwise a worker would
 // run on while the application and the program's static objects are destroyed: the process ends at once
-// with `status`, its output flushed, and a file being replaced keeps its old content.
-int finishProgram(int status, std::chrono::milliseconds limit);
+// with `status`, its output flushed, and a file being replaced keeps its old content. `released` is called
+// once the writes are made, or the wait is over, and before the process may end so: what the program
+// holds for others to see (a lock) is let go of there, since no destructor runs after.
+int finishProgram(int status, std::chrono::milliseconds limit, const std::function<void()>& released = {});
 
 // One kind of restartable task of a state object: starting a new one stops the previous one, and a
 // result is taken only while its generation is still the current one.

@@ -75,8 +75,10 @@ ino_t inode(const QString& path) {
 TEST(InstanceStartTest, OneOrvelRunsPerHome) {
     // What the Orvel that runs is doing when the later start comes.
     // `linked`: answering a start through a link; `elsewhere`: its lock another machine's; `restored`: its
-    // lock of this machine's name but another machine id; `muted`: its socket a mute program's; `session`:
-    // it listens in another session's runtime folder; `unguarded`: its state folder another user's.
+    // lock of this machine's name but another machine id; `renamed`: stopped, and the host renamed since
+    // (the later start stands in another host name); `copied`: the later start's home a copy of its home,
+    // lock and all; `muted`: its socket a mute program's; `session`: it listens in another session's
+    // runtime folder; `unguarded`: its state folder another user's.
     enum class Holder {
         answering,
         stopped,
@@ -86,6 +88,8 @@ TEST(InstanceStartTest, OneOrvelRunsPerHome) {
         linked,
         elsewhere,
         restored,
+        renamed,
+        copied,
         muted,
         session,
         unguarded
@@ -116,6 +120,9 @@ TEST(InstanceStartTest, OneOrvelRunsPerHome) {
         {"a lock left on another machine", Holder::elsewhere, true, Outcome::first, true},
         {"a lock of this machine's name from another machine id", Holder::restored, true, Outcome::first,
          true},
+        {"a stopped Orvel, the host renamed since, opened anyway", Holder::renamed, true, Outcome::handedOver,
+         true},
+        {"an Orvel of the home this one was copied from", Holder::copied, true, Outcome::first},
         {"an Orvel whose socket a mute program holds", Holder::muted, true, Outcome::waits, true},
         {"an Orvel in another session, opened anyway", Holder::session, true, Outcome::waits, true},
         {"no runtime folder, a state folder of another user", Holder::unguarded, false, Outcome::first},
@@ -150,7 +157,7 @@ TEST(InstanceStartTest, OneOrvelRunsPerHome) {
         ASSERT_TRUE(running.said(QStringLiteral("first")));
         const ino_t listening = inode(socket);
         std::vector<LocalSocket::Descriptor> waiting;
-        if (c.holder == Holder::stopped || c.holder == Holder::swamped)
+        if (c.holder == Holder::stopped || c.holder == Holder::swamped || c.holder == Holder::renamed)
             running.signal(SIGSTOP);
         if (c.holder == Holder::swamped) {
             bool queueFull = false;
@@ -177,14 +184,25 @@ TEST(InstanceStartTest, OneOrvelRunsPerHome) {
         if (c.holder == Holder::muted)
             waiting.push_back(LocalSocket::listenAt(QFile::encodeName(socket).toStdString(), error, true));
 
-        const testing::ScopedEnvironment named(
-            "ORVEL_HOME", (scratch / (c.holder == Holder::linked ? "home-link" : "home")).string());
-        Start later(c.opensAnyway ? QStringList{QStringLiteral("--open-anyway"), link} : QStringList{link});
-        const bool held =
-            c.holder == Holder::stopped || c.holder == Holder::busy || c.holder == Holder::swamped;
+        if (c.holder == Holder::copied)
+            std::filesystem::copy(scratch / "home", scratch / "copy",
+                                  std::filesystem::copy_options::recursive);
+        const char* laterHome = c.holder == Holder::linked   ? "home-link"
+                                : c.holder == Holder::copied ? "copy"
+                                                             : "home";
+        const testing::ScopedEnvironment named("ORVEL_HOME", (scratch / laterHome).string());
+        QStringList arguments{link};
+        if (c.opensAnyway)
+            arguments =
+                QStringList{QStringLiteral("--answer"), QStringLiteral("stillBusy=Open Anyway")} + arguments;
+        if (c.holder == Holder::renamed)
+            arguments = QStringList{QStringLiteral("--host"), QStringLiteral("after-the-rename")} + arguments;
+        Start later(arguments);
+        const bool held = c.holder == Holder::stopped || c.holder == Holder::busy ||
+                          c.holder == Holder::swamped || c.holder == Holder::renamed;
         if (held) {
             // It waits, and says so, beside the Orvel that holds the home, and leaves its socket alone.
-            EXPECT_TRUE(later.said(QStringLiteral("busy")));
+            EXPECT_TRUE(later.said(QStringLiteral("dialog stillBusy: Stop Waiting")));
             EXPECT_EQ(later.end(500), std::nullopt);
             EXPECT_EQ(inode(socket), listening);
             waiting.clear();
@@ -195,7 +213,7 @@ TEST(InstanceStartTest, OneOrvelRunsPerHome) {
             EXPECT_TRUE(later.said(QStringLiteral("handed over")));
             EXPECT_EQ(later.end(), 0);
             EXPECT_TRUE(running.said(QStringLiteral("link ") + link));
-            EXPECT_EQ(later.said(QStringLiteral("busy"), 0), held);
+            EXPECT_EQ(later.said(QStringLiteral("dialog stillBusy: Stop Waiting"), 0), held);
         }
         if (c.outcome == Outcome::waits) {
             // Never beside an Orvel that lives here, whatever the person asked: it ends first.
@@ -210,55 +228,127 @@ TEST(InstanceStartTest, OneOrvelRunsPerHome) {
         if (c.outcome != Outcome::handedOver) {
             EXPECT_TRUE(later.said(QStringLiteral("first")));
         }
+        // The copy's start takes the lock nobody holds at once; the Orvel of the original runs on.
+        if (c.holder == Holder::copied) {
+            EXPECT_FALSE(later.said(QStringLiteral("dialog stillBusy: Stop Waiting"), 0));
+            EXPECT_EQ(running.end(0), std::nullopt);
+        }
         if (lockRewritten) {
             EXPECT_TRUE(
                 later.said(QStringLiteral("holder 4242 %1 elsewhere")
                                .arg(c.holder == Holder::elsewhere ? QStringLiteral("elsewhere") : host)));
         }
-        EXPECT_TRUE(!c.opensAnyway || !later.said(QStringLiteral("unreachable"), 0));
         // Only with neither the lock nor the socket: either alone keeps a second Orvel away.
         const bool unguarded = c.holder == Holder::unguarded && !c.runtimeFolder;
-        EXPECT_EQ(running.said(QStringLiteral("not guarded"), 0), unguarded);
-        EXPECT_EQ(later.said(QStringLiteral("not guarded"), 0), unguarded);
+        EXPECT_EQ(running.said(QStringLiteral("dialog notGuarded: OK"), unguarded ? 20000 : 0), unguarded);
+        EXPECT_EQ(later.said(QStringLiteral("dialog notGuarded: OK"), unguarded ? 20000 : 0), unguarded);
     }
 }
 
-// An Orvel whose lock another start took (one on another machine, which may open beside it) says so at
-// once and, when it ends, leaves the lock and the socket that are no longer its own; a lock removed by
-// hand, which nobody took, it makes again.
+// An Orvel whose lock another start took says so at once and asks the person; Take It Back is offered only
+// over a taker that is no live process of this machine, and neither Escape nor Quit takes the home back.
+// A lock, or its state folder, removed by hand is no taker's: it is made again, and later starts still
+// reach this Orvel. The end removes the lock that is still its own, even with work left running.
 TEST(InstanceStartTest, AnOrvelKeepsToTheLockItHolds) {
+    enum class Change {
+        none,
+        removedLock,
+        removedFolder,
+        // Another machine's start put its lock in place of this one's...
+        replacedFromElsewhere,
+        // ...or wrote it into this one's file.
+        rewrittenInPlace,
+        // A start of this machine took it (this test), named under the host's old name.
+        takenHere,
+    };
     struct Case {
         const char* name;
-        // Another start put its lock and socket in place of the running Orvel's.
-        bool taken;
+        Change change;
+        // What the person answers the question about the taken home.
+        const char* answer = "";
+        const char* buttons = "";
+        bool runtimeFolder = true;
+        // A read still runs in the background when the Orvel ends.
+        bool workingAtEnd = false;
     };
-    const Case cases[] = {{"a lock taken from another machine", true}, {"a lock removed by hand", false}};
+    const Case cases[] = {
+        {"nothing changes, a read runs at the end", Change::none, "", "", true, true},
+        {"a lock removed by hand", Change::removedLock},
+        {"the state folder removed", Change::removedFolder},
+        {"the state folder removed, the socket in it", Change::removedFolder, "", "", false},
+        {"another machine's lock, Escape", Change::replacedFromElsewhere, "Escape", "Quit|Take It Back"},
+        {"another machine's lock, taken back", Change::replacedFromElsewhere, "Take It Back",
+         "Quit|Take It Back"},
+        {"a lock rewritten in place, Quit", Change::rewrittenInPlace, "Quit", "Quit|Take It Back"},
+        {"a live taker here, the host renamed since", Change::takenHere, "Escape", "Quit"},
+    };
+    const QString link = QStringLiteral("orvel://translate?app=com.example.Notes");
+    const std::string elsewhere = "4242\norvel\nelsewhere\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing::ScratchFolder scratch;
         ::chmod(scratch.makeFolder("runtime").c_str(), 0700);
         const testing::ScopedEnvironment home("ORVEL_HOME", (scratch / "home").string());
-        const testing::ScopedEnvironment runtime("XDG_RUNTIME_DIR", (scratch / "runtime").string());
+        const testing::ScopedEnvironment runtime(
+            "XDG_RUNTIME_DIR",
+            c.runtimeFolder ? std::optional((scratch / "runtime").string()) : std::nullopt);
         const std::string lock = SingleInstance::lockFile(scratch / "home").toStdString();
         const std::string socket =
             QFile::encodeName(SingleInstance::serverName(scratch / "home")).toStdString();
-        Start running({});
+        QStringList arguments{QStringLiteral("--answer"), QStringLiteral("lockTaken=") + c.answer};
+        if (c.change == Change::takenHere)
+            arguments << QStringLiteral("--host") << QStringLiteral("before-the-rename");
+        if (c.workingAtEnd)
+            arguments << QStringLiteral("--working-at-end");
+        Start running(arguments);
         ASSERT_TRUE(running.said(QStringLiteral("first")));
-        std::filesystem::remove(lock);
+        const bool taken = c.change >= Change::replacedFromElsewhere;
         std::string error;
-        LocalSocket::Descriptor taker;
-        if (c.taken) {
-            testing::writeBytes(lock, "4242\norvel\nelsewhere\n");
-            taker = LocalSocket::listenAt(socket, error, true);
+        LocalSocket::Descriptor takersSocket;
+        HomeLock takersLock(QString::fromStdString(lock));
+        switch (c.change) {
+        case Change::none:
+            break;
+        case Change::removedLock:
+            std::filesystem::remove(lock);
+            break;
+        case Change::removedFolder:
+            std::filesystem::remove_all(scratch / "home/.local/state/Orvel");
+            break;
+        case Change::replacedFromElsewhere:
+            std::filesystem::remove(lock);
+            testing::writeBytes(lock, elsewhere);
+            break;
+        case Change::rewrittenInPlace:
+            testing::writeBytes(lock, elsewhere);
+            break;
+        case Change::takenHere:
+            ASSERT_TRUE(takersLock.takeOver());
+            break;
         }
-        EXPECT_EQ(running.said(QStringLiteral("taken"), 3 * HomeLock::watchIntervalMs), c.taken);
-        // Held again, by the one or the other.
-        EXPECT_TRUE(std::filesystem::exists(lock));
-        running.signal(SIGTERM);
+        if (taken)
+            takersSocket = LocalSocket::listenAt(socket, error, true);
+        EXPECT_EQ(
+            running.said(QStringLiteral("dialog lockTaken: ") + c.buttons, 3 * HomeLock::watchIntervalMs),
+            taken);
+        const bool tookBack = c.answer == std::string_view("Take It Back");
+        EXPECT_EQ(running.said(QStringLiteral("ended"), taken && !tookBack ? 20000 : 0), taken && !tookBack);
+        if (!taken) {
+            // Held again, and later starts still reach this Orvel.
+            EXPECT_TRUE(std::filesystem::exists(lock));
+            Start later({link});
+            EXPECT_TRUE(later.said(QStringLiteral("handed over")));
+            EXPECT_TRUE(running.said(QStringLiteral("link ") + link));
+        }
+        if (!taken || tookBack)
+            running.signal(SIGTERM);
         EXPECT_EQ(running.end(), 0);
-        EXPECT_EQ(std::filesystem::exists(lock), c.taken);
-        if (c.taken) {
-            EXPECT_EQ(testing::readBytes(lock), "4242\norvel\nelsewhere\n");
+        // What the others put in place stays theirs; what is this Orvel's goes with it.
+        EXPECT_EQ(std::filesystem::exists(lock), taken && !tookBack);
+        if ((c.change == Change::replacedFromElsewhere || c.change == Change::rewrittenInPlace) && !tookBack) {
+            EXPECT_EQ(testing::readBytes(lock), elsewhere);
+        }
+        if (taken && !tookBack) {
             EXPECT_EQ(LocalSocket::listenerProcess(socket), ::getpid());
         }
     }

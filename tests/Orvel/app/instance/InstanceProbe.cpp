@@ -1,53 +1,108 @@
-// orvel_instance_probe [--busy-until FILE] [--open-anyway] [link…]: the start of Orvel for $ORVEL_HOME
-// without its windows, for the tests of starts beside a running, stopped or busy Orvel. It prints one line
-// per event: "busy" (no answer within 0.3 s; then "holder <pid> <machine> <place>", and with --open-anyway
-// it asks to open anyway), "handed over", or "unreachable" (not listening), "not guarded" and "first", then
-// "link <link>" for every link it receives and "taken" when another start took its lock. With
-// --busy-until it blocks its loop after "first" until FILE exists. SIGTERM ends it as Orvel ends.
-#include <QCoreApplication>
+// orvel_instance_probe [--busy-until FILE] [--answer DIALOG=BUTTON]… [--host NAME] [--working-at-end]
+// [link…]: Orvel's own start for $ORVEL_HOME (HomeStart, its dialogs included) without the application's
+// windows, for the tests of starts beside a running, stopped or busy Orvel. It prints one line per event:
+// "dialog <name>: <button>|<button>…" for every dialog of the start that shows (the still-busy one is
+// followed by "holder <pid> <machine> <place>"), which it then answers as --answer says (a button's text,
+// or "Escape"); "handed over", "first", "link <link>" for every link it receives, "ended" when the
+// person's answer ends it. --host stands in for the machine's host name, as after a rename. With
+// --busy-until it blocks its loop after "first" until FILE exists; with --working-at-end a read still
+// runs in the background when it ends. SIGTERM ends it as Orvel ends.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <thread>
 
-#include "Orvel/app/InstanceStart.h"
-#include "Orvel/app/SingleInstance.h"
+#include "Orvel/app/HomeStart.h"
 #include "Orvel/app/TerminationSignals.h"
+#include "Orvel/state/Background.h"
 #include "core/OrvelPaths.h"
 
 namespace {
 
-const char* const placeNames[] = {"here", "session", "elsewhere", "gone"};
+const char* const placeNames[] = {"here", "session", "elsewhere", "gone", "not holding"};
 
 void say(const QString& line) {
     std::printf("%s\n", line.toUtf8().constData());
     std::fflush(stdout);
 }
 
+// Says every dialog of the start as it shows, and answers it as asked.
+class DialogAnswers : public QObject {
+  public:
+    DialogAnswers(std::map<QString, QString> answers, orvel::HomeStart& start)
+        : m_answers(std::move(answers)), m_start(start) {
+        connect(&m_look, &QTimer::timeout, this, &DialogAnswers::look);
+        m_look.start(20);
+    }
+
+  private:
+    void look() {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (!box || !box->isVisible() || !m_seen.insert(box).second)
+                continue;
+            QStringList buttons;
+            for (QAbstractButton* button : box->buttons())
+                buttons << button->text();
+            say(QStringLiteral("dialog %1: %2").arg(box->objectName(), buttons.join(QLatin1Char('|'))));
+            if (box->objectName() == QStringLiteral("stillBusy"))
+                if (const std::optional<orvel::HomeHolder> holder = m_start.instanceStart().holder())
+                    say(QStringLiteral("holder %1 %2 %3")
+                            .arg(holder->pid)
+                            .arg(holder->machine, placeNames[static_cast<int>(holder->place)]));
+            const auto answer = m_answers.find(box->objectName());
+            if (answer == m_answers.end())
+                continue;
+            if (answer->second == QStringLiteral("Escape")) {
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(box, &escape);
+                continue;
+            }
+            for (QAbstractButton* button : box->buttons())
+                if (button->text() == answer->second)
+                    QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
+        }
+    }
+
+    std::map<QString, QString> m_answers;
+    orvel::HomeStart& m_start;
+    std::set<QObject*> m_seen;
+    QTimer m_look;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
-    QStringList links = QCoreApplication::arguments().mid(1);
+    QApplication application(argc, argv);
+    QStringList links = QApplication::arguments().mid(1);
     QString busyUntil;
-    if (links.size() >= 2 && links.first() == QStringLiteral("--busy-until")) {
-        busyUntil = links.at(1);
-        links = links.mid(2);
+    std::map<QString, QString> answers;
+    orvel::Machine here = orvel::Machine::thisOne();
+    bool workingAtEnd = false;
+    while (!links.isEmpty() && links.first().startsWith(QStringLiteral("--"))) {
+        const QString option = links.takeFirst();
+        if (option == QStringLiteral("--working-at-end")) {
+            workingAtEnd = true;
+            continue;
+        }
+        const QString value = links.takeFirst();
+        if (option == QStringLiteral("--busy-until"))
+            busyUntil = value;
+        else if (option == QStringLiteral("--host"))
+            here.hostName = value;
+        else if (option == QStringLiteral("--answer"))
+            answers[value.section(QLatin1Char('='), 0, 0)] = value.section(QLatin1Char('='), 1);
     }
-    const bool openAnyway = links.removeAll(QStringLiteral("--open-anyway")) > 0;
-    const std::filesystem::path home = orvel::OrvelPaths::home();
-    const QString socket = orvel::SingleInstance::serverName(home);
-    orvel::InstanceStart start(orvel::SingleInstance::lockFile(home), socket, links);
-    QObject::connect(&start, &orvel::InstanceStart::stillBusy, [&] {
-        say(QStringLiteral("busy"));
-        if (const std::optional<orvel::HomeHolder> holder = start.holder())
-            say(QStringLiteral("holder %1 %2 %3")
-                    .arg(holder->pid)
-                    .arg(holder->machine, placeNames[static_cast<int>(holder->place)]));
-        if (openAnyway)
-            start.openAnyway();
-    });
+    orvel::HomeStart start(orvel::OrvelPaths::home(), links, here);
+    DialogAnswers dialogs(answers, start);
     switch (start.run(300)) {
     case orvel::InstanceStart::Outcome::handedOver:
         say(QStringLiteral("handed over"));
@@ -57,20 +112,25 @@ int main(int argc, char** argv) {
     case orvel::InstanceStart::Outcome::first:
         break;
     }
-    orvel::SingleInstance instance;
-    const bool listening = instance.listen(socket, start.holdsLock());
-    if (!listening)
-        say(QStringLiteral("unreachable"));
-    if (orvel::notGuarded(start.holdsLock(), listening))
-        say(QStringLiteral("not guarded"));
-    say(QStringLiteral("first"));
-    QObject::connect(&instance, &orvel::SingleInstance::linkReceived,
-                     [](const QString& link) { say(QStringLiteral("link ") + link); });
-    QObject::connect(&start.lock(), &orvel::HomeLock::taken, [] { say(QStringLiteral("taken")); });
-    start.lock().watch();
+    QWidget window;
     orvel::TerminationSignals endings;
-    QObject::connect(&endings, &orvel::TerminationSignals::received, &QCoreApplication::quit);
+    QObject::connect(&endings, &orvel::TerminationSignals::received, &QApplication::quit);
+    start.serve({[](const QString& link) { say(QStringLiteral("link ") + link); }, [] {},
+                 [&window] { return &window; },
+                 [] {
+                     say(QStringLiteral("ended"));
+                     QApplication::quit();
+                 }});
+    say(QStringLiteral("first"));
+    if (workingAtEnd)
+        orvel::runInBackground(
+            nullptr,
+            []() -> std::function<void()> {
+                std::this_thread::sleep_for(std::chrono::seconds(30));
+                return {};
+            },
+            orvel::AtTheEnd::leftBehind);
     while (!busyUntil.isEmpty() && !std::filesystem::exists(busyUntil.toStdString()))
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return QCoreApplication::exec();
+    return start.finish(QApplication::exec());
 }
