@@ -22,6 +22,11 @@ void release() {
     heldFor.reset();
 }
 
+bool held() {
+    const std::lock_guard guard(lock);
+    return heldFor.has_value();
+}
+
 void requireAllowed(const std::filesystem::path& target) {
     const std::lock_guard guard(lock);
     if (heldFor)

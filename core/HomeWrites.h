@@ -12,6 +12,8 @@ namespace orvel::HomeWrites {
 void hold(const std::string& reason);
 // Writes go ahead again.
 void release();
+// Whether writes are held now.
+bool held();
 // Throws std::filesystem::filesystem_error for `target`, with the reason, while writes are held.
 void requireAllowed(const std::filesystem::path& target);
 

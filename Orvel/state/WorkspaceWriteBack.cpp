@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "Orvel/state/Workspace.h"
+
+#include "core/HomeWrites.h"
 #include "core/ParallelMapCopy.h"
 
 namespace orvel {
@@ -154,7 +156,10 @@ ProjectWriter::Done Workspace::publishDone(std::string written) {
             // What the writer's copy holds is no longer vouched for.
             m_unwritten.forget();
             m_unsaved[written].error = *failure;
-            setProblem(Problem::failed(*failure));
+            // Held because another Orvel took the home: its question says so and what each answer loses.
+            // Nothing here failed, and a second alert over that question would say otherwise.
+            if (!HomeWrites::held())
+                setProblem(Problem::failed(*failure));
             return;
         }
         // The project file and the overlay hold everything up to this write.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/HomeWrites.h"
 #include "core/OrvelPaths.h"
 #include "core/StringsFiles.h"
 #include "tests/Orvel/state/FullDisk.h"
@@ -148,6 +149,25 @@ TEST_F(WorkspaceUnsavedTest, EditsTheDiskStillRefusesStayUntilItTakesThem) {
         c.once(workspace);
         EXPECT_EQ(onDisk("Open"), typed);
     }
+}
+
+// Writes held because another Orvel took the home fail without an alert of their own (the question about the
+// home says what each answer loses), and are made once the home is taken back.
+TEST_F(WorkspaceUnsavedTest, WritesHeldForAnotherOrvelAreNoFailure) {
+    disk.full = false;
+    auto workspace = openGerman();
+    HomeWrites::hold("Another Orvel has opened this home folder.");
+    workspace->setText("Öffnen", openID);
+    timers.advance(Workspace::writeBackDelay);
+    EXPECT_FALSE(workspace->problem().has_value());
+    ASSERT_EQ(workspace->unsavedProjects().size(), 1u);
+    EXPECT_EQ(onDisk("Open"), nothing);
+
+    HomeWrites::release();
+    workspace->setText("Sichern", saveID);
+    timers.advance(Workspace::writeBackDelay);
+    EXPECT_EQ(onDisk("Open"), typed);
+    EXPECT_TRUE(workspace->unsavedProjects().empty());
 }
 
 } // namespace

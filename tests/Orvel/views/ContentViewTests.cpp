@@ -169,12 +169,15 @@ TEST_F(ContentViewTest, ClicksAndOutsideChangesMoveTheComputedSelection) {
 }
 
 // The list shows a copy of the app from another folder while the first copy's workspace translates or
-// captures: choosing the app keeps that work and asks; only the person's answer lets the listed copy in.
-// Work that ends while the question waits is no longer said to stop or go on.
+// captures: choosing the app keeps that work and asks; only the person's answer lets the listed copy in,
+// and only the copy it named. A deep link for the app asks nobody, so it keeps the work too. Work that
+// ends while the question waits is no longer said to stop or go on.
 TEST_F(ContentViewTest, ChoosingAnAppNeverEndsItsWorkUnasked) {
+    // What comes while the question waits.
+    enum class Meanwhile { nothing, workEnds, link, thirdCopy };
     struct Case {
         bool capture;
-        bool endsWhileAsked;
+        Meanwhile meanwhile;
         bool personOpens;
         QString message;
     };
@@ -182,15 +185,18 @@ TEST_F(ContentViewTest, ChoosingAnAppNeverEndsItsWorkUnasked) {
         "Opening it stops the translation under way. The strings translated so far are kept.";
     const QString goesOn = "The context capture under way goes on in the copy opened.";
     const std::vector<Case> cases{
-        {false, false, false, stops}, {false, false, true, stops}, {true, false, false, goesOn},
-        {false, true, true, ""},      {true, true, false, ""},
+        {false, Meanwhile::nothing, false, stops},  {false, Meanwhile::nothing, true, stops},
+        {true, Meanwhile::nothing, false, goesOn},  {false, Meanwhile::workEnds, true, ""},
+        {true, Meanwhile::workEnds, false, ""},     {false, Meanwhile::link, true, stops},
+        {false, Meanwhile::thirdCopy, true, stops},
     };
     engine.scriptedStrings = threeStrings();
     preferences.setEndpoint("http://127.0.0.1:9/v1");
     preferences.setBatchSize(1);
     const std::map<std::string, std::string> catalog{{"a", "Open"}, {"b", "Close"}, {"c", "Save"}};
     for (const Case& c : cases) {
-        const std::string folder = "Alpha" + std::to_string(c.capture) + std::to_string(c.endsWhileAsked) +
+        const std::string folder = "Alpha" + std::to_string(c.capture) +
+                                   std::to_string(static_cast<int>(c.meanwhile)) +
                                    std::to_string(c.personOpens);
         SCOPED_TRACE(folder);
         const TranslatableApp first = bundle("com.alpha", "1", folder, catalog);
@@ -212,11 +218,23 @@ TEST_F(ContentViewTest, ChoosingAnAppNeverEndsItsWorkUnasked) {
         QPointer<QMessageBox> question = view->findChild<QMessageBox*>("openCopyQuestion");
         ASSERT_FALSE(question.isNull());
         EXPECT_TRUE(c.capture ? workspace.capturing() : workspace.translating());
-        if (c.endsWhileAsked) {
+        if (c.meanwhile == Meanwhile::workEnds) {
             engine.model->release();
             engine.releaseHeld();
             ASSERT_TRUE(
                 testing::processUntil([&] { return !workspace.capturing() && !workspace.translating(); }));
+        }
+        if (c.meanwhile == Meanwhile::link) {
+            library->handle("orvel://translate?app=com.alpha");
+            testing::processPendingEvents();
+            EXPECT_TRUE(workspace.translating());
+        }
+        const TranslatableApp third = bundle("com.alpha", "1", "Third/" + folder, catalog);
+        if (c.meanwhile == Meanwhile::thirdCopy) {
+            engine.install({third, library->apps()[1]});
+            processes.launchOrQuit();
+            ASSERT_TRUE(testing::processUntil(
+                [&] { return findApp(library->apps(), "com.alpha")->bundleURL == third.bundleURL; }));
         }
         ASSERT_FALSE(question.isNull()) << "the question closed unanswered";
         EXPECT_EQ(question->informativeText().toStdString(), c.message.toStdString());
@@ -224,7 +242,9 @@ TEST_F(ContentViewTest, ChoosingAnAppNeverEndsItsWorkUnasked) {
             if ((button->text() == "Open This Copy") == c.personOpens)
                 button->click();
         testing::processPendingEvents();
-        EXPECT_EQ(&library->workspace(other) == &workspace, !c.personOpens);
+        const bool replaced = c.personOpens && c.meanwhile != Meanwhile::thirdCopy;
+        EXPECT_EQ(&library->workspace(c.meanwhile == Meanwhile::thirdCopy ? third : other) == &workspace,
+                  !replaced);
         engine.model->release();
         engine.releaseHeld();
         close();
