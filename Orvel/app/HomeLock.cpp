@@ -28,9 +28,9 @@ std::unique_ptr<QLockFile> newLock(const QString& file) {
     return lock;
 }
 
-// The lock file at `path` opened without following a link, or -1.
-int openLockFile(const QByteArray& path, int flags) {
-    const int descriptor = ::open(path.constData(), flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+// The lock file at `path` opened for reading without following a link, or -1.
+int openLockFile(const QByteArray& path) {
+    const int descriptor = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     struct stat status {};
     if (descriptor >= 0 && (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))) {
         ::close(descriptor);
@@ -42,7 +42,7 @@ int openLockFile(const QByteArray& path, int flags) {
 } // namespace
 
 HomeLock::Hold HomeLock::holdOf(const QString& file) {
-    const int descriptor = openLockFile(QFile::encodeName(file), O_RDONLY);
+    const int descriptor = openLockFile(QFile::encodeName(file));
     if (descriptor < 0)
         return Hold::unknown;
     // A shared lock conflicts with the holder's exclusive one; it is let go of at once with the file.
@@ -87,7 +87,7 @@ bool HomeLock::takeUnheld() {
     if (!m_lock || m_lock->isLocked())
         return false;
     const QByteArray path = QFile::encodeName(m_fileName);
-    const int descriptor = openLockFile(path, O_RDONLY);
+    const int descriptor = openLockFile(path);
     if (descriptor >= 0) {
         // Held by this start while it removes the file, so that no other start can hold it meanwhile; and
         // only the file opened, not one put under its name since.
