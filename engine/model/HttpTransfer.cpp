@@ -134,10 +134,74 @@ void check(CURLcode code) {
                              false);
 }
 
+// Runs the transfer `h` on `multi` until it ends, a stop is requested or the idle limit passes; its result,
+// CURLE_ABORTED_BY_CALLBACK when it was cut short.
+CURLcode run(CurlConnections::Lease& multi, CURL* h, Transfer& transfer) {
+    const std::stop_token& stop = transfer.stop;
+    if (curl().multi_add_handle(multi.get(), h) != CURLM_OK)
+        throw TransportError("The request could not be prepared.", false);
+    CURLcode result = CURLE_OK;
+    {
+        // Wakes the wait below the moment a stop is requested, so an idle transfer ends at once too.
+        std::stop_callback wake(stop, [m = multi.get()] { curl().multi_wakeup(m); });
+        // The idle limit is checked at least this often, so a short one is kept to closely.
+        long pollMs = 1000;
+        if (transfer.idle > Clock::duration::zero())
+            pollMs = std::clamp<long>(
+                static_cast<long>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(transfer.idle).count() / 4),
+                10, 1000);
+        transfer.lastData = Clock::now();
+        int running = 1;
+        while (running) {
+            if (curl().multi_perform(multi.get(), &running) != CURLM_OK)
+                break;
+            if (stop.stop_requested())
+                break;
+            if (running && idledOut(transfer)) {
+                transfer.idledOut = true;
+                break;
+            }
+            if (running &&
+                curl().multi_poll(multi.get(), nullptr, 0, static_cast<int>(pollMs), nullptr) != CURLM_OK)
+                break;
+        }
+        int queued = 0;
+        result = CURLE_ABORTED_BY_CALLBACK;
+        while (CURLMsg* message = curl().multi_info_read(multi.get(), &queued)) {
+            if (message->msg != CURLMSG_DONE)
+                continue;
+            result = message->data.result;
+            // Only while the transfer is still in the multi handle does libcurl name the connection it
+            // left open; none (a bad socket) when it closed it.
+            curl_socket_t kept = CURL_SOCKET_BAD;
+            curl().easy_getinfo(h, CURLINFO_ACTIVESOCKET, &kept);
+            long version = CURL_HTTP_VERSION_NONE;
+            curl().easy_getinfo(h, CURLINFO_HTTP_VERSION, &version);
+            if (kept != CURL_SOCKET_BAD && version >= CURL_HTTP_VERSION_2_0)
+                multi.keepMultiplexed();
+        }
+    }
+    curl().multi_remove_handle(multi.get(), h);
+    return result;
+}
+
+// A request over a kept HTTP/2 connection that the server's goodbye (GOAWAY) refused before any byte of its
+// answer came: the goodbye named an earlier stream as the last one the server takes, or came before the
+// request could start. The server has not processed it, so it may go out again, on a new connection.
+// libcurl (7.88) ends such a transfer with CURLE_HTTP2 instead of sending it again as it does a stream that
+// is refused alone; a stream the server reset, or took and left unanswered, ends with another code.
+bool leftUnsentByGoodbye(CURL* h, CURLcode result, const Transfer& transfer) {
+    long newConnections = -1;
+    return result == CURLE_HTTP2 && transfer.headerBytes == 0 && transfer.response.body.empty() &&
+           curl().easy_getinfo(h, CURLINFO_NUM_CONNECTS, &newConnections) == CURLE_OK && newConnections == 0;
+}
+
 // A transfer of `url`: the options every request shares, the caller's own through `configure`, and a
-// wait on the transfer that a stop request cuts short. Nothing is sent twice by this code. libcurl itself
-// sends a request once more when a kept connection ends before any byte of its answer; only HTTP/2
-// connections are used again (CurlConnections), so an HTTP/1.x request is never sent again.
+// wait on the transfer that a stop request cuts short. This code sends a request once more only when a
+// connection's goodbye left it unsent, at once and over a new connection. libcurl itself sends a request
+// once more when a kept connection ends before any byte of its answer or the server refuses its stream;
+// only HTTP/2 connections are used again (CurlConnections), so an HTTP/1.x request is never sent again.
 template <class Configure>
 HttpResponse perform(const std::string& url, const std::vector<std::string>& headerLines, Transfer& transfer,
                      const Configure& configure) {
@@ -191,51 +255,11 @@ HttpResponse perform(const std::string& url, const std::vector<std::string>& hea
         check(curl().easy_setopt(h, CURLOPT_CAINFO, bundle));
     configure(h);
 
-    if (curl().multi_add_handle(multi.get(), h) != CURLM_OK)
-        throw TransportError("The request could not be prepared.", false);
-    CURLcode result = CURLE_OK;
-    {
-        // Wakes the wait below the moment a stop is requested, so an idle transfer ends at once too.
-        std::stop_callback wake(stop, [m = multi.get()] { curl().multi_wakeup(m); });
-        // The idle limit is checked at least this often, so a short one is kept to closely.
-        long pollMs = 1000;
-        if (transfer.idle > Clock::duration::zero())
-            pollMs = std::clamp<long>(
-                static_cast<long>(
-                    std::chrono::duration_cast<std::chrono::milliseconds>(transfer.idle).count() / 4),
-                10, 1000);
-        transfer.lastData = Clock::now();
-        int running = 1;
-        while (running) {
-            if (curl().multi_perform(multi.get(), &running) != CURLM_OK)
-                break;
-            if (stop.stop_requested())
-                break;
-            if (running && idledOut(transfer)) {
-                transfer.idledOut = true;
-                break;
-            }
-            if (running &&
-                curl().multi_poll(multi.get(), nullptr, 0, static_cast<int>(pollMs), nullptr) != CURLM_OK)
-                break;
-        }
-        int queued = 0;
-        result = CURLE_ABORTED_BY_CALLBACK;
-        while (CURLMsg* message = curl().multi_info_read(multi.get(), &queued)) {
-            if (message->msg != CURLMSG_DONE)
-                continue;
-            result = message->data.result;
-            // Only while the transfer is still in the multi handle does libcurl name the connection it
-            // left open; none (a bad socket) when it closed it.
-            curl_socket_t kept = CURL_SOCKET_BAD;
-            curl().easy_getinfo(h, CURLINFO_ACTIVESOCKET, &kept);
-            long version = CURL_HTTP_VERSION_NONE;
-            curl().easy_getinfo(h, CURLINFO_HTTP_VERSION, &version);
-            if (kept != CURL_SOCKET_BAD && version >= CURL_HTTP_VERSION_2_0)
-                multi.keepMultiplexed();
-        }
+    CURLcode result = run(multi, h, transfer);
+    if (leftUnsentByGoodbye(h, result, transfer) && !stop.stop_requested()) {
+        check(curl().easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L));
+        result = run(multi, h, transfer);
     }
-    curl().multi_remove_handle(multi.get(), h);
     throwIfCancelled(stop);
     if (transfer.tooLarge)
         throw ResponseTooLarge(transfer.maxBodyBytes);

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <stdexcept>
 #include <string_view>
 
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include "tests/support/LoopbackListener.h"
 
 namespace orvel::testing {
 namespace {
@@ -65,16 +65,7 @@ bool readRequest(int socket, std::string& pending, std::string& body) {
 } // namespace
 
 FaultyHttpServer::FaultyHttpServer(std::function<Fault(int, int)> fault) : m_fault(std::move(fault)) {
-    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-        ::listen(m_listener, SOMAXCONN) != 0 ||
-        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &size) != 0)
-        throw std::runtime_error("the faulty test server could not listen on the loopback interface");
-    m_port = ntohs(address.sin_port);
+    m_listener = listenOnLoopback(m_port);
     m_acceptor = std::thread([this] { acceptConnections(); });
 }
 

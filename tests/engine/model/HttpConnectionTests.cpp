@@ -1,15 +1,19 @@
 // An HTTP/1.1 connection carries one answer: transfers one after the other to one server each go over a
-// new connection, and whatever ended the last one, the next still gets through.
+// new connection, and whatever ended the last one, the next still gets through. A kept HTTP/2 connection
+// that the server ends with a goodbye costs no request.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
+#include <map>
 #include <thread>
 
 #include "core/Cancellation.h"
 #include "engine/model/HttpTransfer.h"
 #include "tests/support/FaultyHttpServer.h"
+#include "tests/support/Http2Server.h"
 #include "tests/support/LoopbackServer.h"
 
 using namespace orvel;
@@ -137,5 +141,64 @@ TEST(HttpConnection, AnAnswerIsTakenOnlyForTheRequestItAnswers) {
             ++(body == "first" ? firstRead : secondRead);
         EXPECT_EQ(firstRead, 1u);
         EXPECT_EQ(secondRead, row.secondRead);
+    }
+}
+
+// A request that a connection's goodbye left unsent goes out once more, on a new connection; a request the
+// server took is never sent twice.
+TEST(HttpConnection, ARequestAGoodbyeLeftUnsentGoesOutOnANewConnection) {
+    using Move = orvel::testing::Http2Server::Move;
+    struct Case {
+        const char* name;
+        std::function<Move(int connection, int request)> move;
+        int lanes;
+        int requestsPerLane;
+        // The request (of the one lane) whose answer breaks off: a transport error.
+        int broken = -1;
+    };
+    const auto onSecond = [](Move move) {
+        return [move](int connection, int request) {
+            return connection == 0 && request == 1 ? move : Move::answer;
+        };
+    };
+    const Case cases[] = {
+        {"a goodbye that names the stream before the request, one at a time",
+         [](int, int request) { return request == 1 ? Move::leaveThenGoodbye : Move::answer; }, 1, 10},
+        {"a goodbye right after every third answer, 8 lanes",
+         [](int, int request) { return request == 2 ? Move::answerThenGoodbye : Move::answer; }, 8, 60},
+        {"no answer, then a goodbye that names the request as taken", onSecond(Move::takeThenGoodbye), 1, 3,
+         1},
+        {"an answer begun, then the connection dropped", onSecond(Move::beginThenDrop), 1, 3, 1},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        orvel::testing::Http2Server server(row.move);
+        const auto send = [&](const std::string& body) {
+            return HttpTransfer::post(server.url(), {}, body, 10, 1 << 20, {});
+        };
+        std::vector<std::thread> lanes;
+        for (int lane = 0; lane < row.lanes; ++lane)
+            lanes.emplace_back([&, lane] {
+                for (int request = 0; request < row.requestsPerLane; ++request) {
+                    const std::string body = std::to_string(lane) + "." + std::to_string(request);
+                    if (request == row.broken) {
+                        EXPECT_THROW(send(body), TransportError);
+                        continue;
+                    }
+                    try {
+                        EXPECT_EQ(send(body).body, "answer to " + body);
+                    } catch (const TransportError& error) {
+                        ADD_FAILURE() << body << ": " << error.what();
+                    }
+                }
+            });
+        for (std::thread& lane : lanes)
+            lane.join();
+        std::map<std::string, int> served;
+        for (const std::string& body : server.requests())
+            ++served[body];
+        EXPECT_EQ(served.size(), static_cast<std::size_t>(row.lanes * row.requestsPerLane));
+        for (const auto& [body, count] : served)
+            EXPECT_EQ(count, 1) << body;
     }
 }
