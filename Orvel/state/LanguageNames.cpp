@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "core/AsciiCharacters.h"
@@ -9,6 +10,12 @@
 
 namespace orvel {
 namespace {
+
+// The two-letter codes withdrawn from ISO 639 in favour of another code of the same language, which the
+// platform's locale data canonicalise; older programs still write Hebrew as "iw". Codes the locale data
+// merely prefer another one for ("tl", "sh", "no") are live and stay as they are.
+constexpr std::pair<std::string_view, std::string_view> withdrawnCodes[]{
+    {"in", "id"}, {"iw", "he"}, {"ji", "yi"}, {"jw", "jv"}, {"mo", "ro"}};
 
 std::mutex interfaceMutex;
 std::optional<std::string> configuredInterfaceLanguage;
@@ -23,6 +30,21 @@ char lower(char c) {
 
 char upper(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::string lowercased(std::string_view text) {
+    std::string lowered;
+    std::transform(text.begin(), text.end(), std::back_inserter(lowered), lower);
+    return lowered;
+}
+
+// The current code of a language subtag, in lower case.
+std::string currentCode(std::string_view language) {
+    std::string code = lowercased(language);
+    for (const auto& [withdrawn, current] : withdrawnCodes)
+        if (code == withdrawn)
+            return std::string(current);
+    return code;
 }
 
 std::vector<std::string_view> subtags(std::string_view identifier) {
@@ -67,12 +89,19 @@ std::string displayName(std::string_view language) {
     return Languages::displayName(language, interfaceLanguage());
 }
 
+std::string withCurrentLanguageCode(std::string_view identifier) {
+    const std::string_view language = subtags(identifier).front();
+    const std::string current = currentCode(language);
+    if (current == lowercased(language))
+        return std::string(identifier);
+    return current + std::string(identifier.substr(language.size()));
+}
+
 std::optional<std::string> normalizedLanguage(std::string_view identifier) {
     const std::vector<std::string_view> parts = subtags(identifier);
     if (!isLanguageSubtag(parts.front()))
         return std::nullopt;
-    std::string language;
-    std::transform(parts.front().begin(), parts.front().end(), std::back_inserter(language), lower);
+    const std::string language = currentCode(parts.front());
 
     std::size_t next = 1;
     std::string script;

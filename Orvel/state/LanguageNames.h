@@ -18,10 +18,14 @@ void setInterfaceLanguage(std::optional<std::string> language);
 // ("Portuguese (Brazil)"); the code itself when there is no name for it.
 std::string displayName(std::string_view language);
 
-// Chinese keeps its script ("zh-Hans", "zh-Hant", the script derived from the region when none is
-// named), Portuguese keeps Brazil ("pt-BR", else "pt"), any other language drops script and region.
-// Nothing unless the language subtag is 2-3 or 5-8 ASCII letters: the result names project and
-// overlay files, and the identifier may come from a deep link or another app.
+// The identifier with a withdrawn language code replaced by the one that took its place ("iw-IL" gives
+// "he-IL", "IN" gives "id"), the rest as written; any other identifier as given.
+std::string withCurrentLanguageCode(std::string_view identifier);
+
+// A withdrawn language code is replaced ("iw" gives "he"). Chinese keeps its script ("zh-Hans", "zh-Hant",
+// the script derived from the region when none is named), Portuguese keeps Brazil ("pt-BR", else "pt"), any
+// other language drops script and region. Nothing unless the language subtag is 2-3 or 5-8 ASCII letters: the
+// result names project and overlay files, and the identifier may come from a deep link or another app.
 std::optional<std::string> normalizedLanguage(std::string_view identifier);
 
 } // namespace orvel

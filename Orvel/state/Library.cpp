@@ -21,6 +21,21 @@ std::string foldedLanguage(std::string code) {
     return text::lowercased(code);
 }
 
+// The entry of `stored` that names `code`: one spelled alike but for letter case and separators first,
+// else one written with the withdrawn code of its language ("iw" for "he"), the person's older project
+// in that language; `code` itself when there is none.
+std::string storedSpelling(const std::vector<std::string>& stored, const std::string& code) {
+    const std::string folded = foldedLanguage(code);
+    for (const bool withdrawn : {false, true}) {
+        const auto found = std::find_if(stored.begin(), stored.end(), [&](const std::string& language) {
+            return foldedLanguage(withdrawn ? withCurrentLanguageCode(language) : language) == folded;
+        });
+        if (found != stored.end())
+            return *found;
+    }
+    return code;
+}
+
 } // namespace
 
 Library::Library(Services services, QObject* parent) : QObject(parent), m_services(std::move(services)) {
@@ -251,11 +266,13 @@ void Library::applyLink() {
     const std::optional<std::string> code = normalizedLanguage(*link.language);
     if (!code || workspace.language() == code)
         return;
-    const std::vector<std::string>& stored = workspace.languages();
-    const auto spelled = std::find_if(stored.begin(), stored.end(), [&](const std::string& language) {
-        return foldedLanguage(language) == foldedLanguage(*code);
-    });
-    workspace.addLanguage(spelled != stored.end() ? *spelled : *code);
+    // A workspace opened for the link has not read its languages yet; its files tell how they are spelled.
+    const std::vector<std::string> known =
+        workspace.languages().empty() ? workspace.storedLanguages() : workspace.languages();
+    const std::string spelled = storedSpelling(known, *code);
+    // A link in the language the workspace shows under its stored spelling ("iw") leaves it as it is.
+    if (workspace.language() != spelled)
+        workspace.addLanguage(spelled);
 }
 
 std::optional<std::string> Library::shownLanguage(const std::string& bundleIdentifier) const {

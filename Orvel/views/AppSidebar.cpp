@@ -4,13 +4,13 @@
 #include "Orvel/views/Palette.h"
 #include "Orvel/views/PillFont.h"
 #include "Orvel/views/PlainText.h"
+#include "Orvel/views/PointerHold.h"
 #include "Orvel/views/SidebarEmptyState.h"
 #include "Orvel/views/SidebarRowDelegate.h"
 #include "Orvel/views/SidebarRules.h"
 #include "Orvel/views/SidebarSelection.h"
 #include "Orvel/views/TextKeys.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -75,7 +75,9 @@ AppSidebar::AppSidebar(Library& library, UrlOpener openUrl, QWidget* parent)
 
     // Apps found running elsewhere join and leave as they start and quit: the row a person aims at must
     // not move away under the pointer.
-    m_list->viewport()->installEventFilter(this);
+    auto* hold = new PointerHold(m_list->viewport());
+    connect(hold, &PointerHold::heldChanged, &m_model, &SidebarModel::setHeld);
+    connect(&m_model, &SidebarModel::listWaitingChanged, hold, &PointerHold::setAwaited);
 
     connect(m_list, &QTreeView::expanded, this, [this](const QModelIndex& index) {
         if (const auto item = m_model.item(index); item && !item->filter)
@@ -97,12 +99,6 @@ AppSidebar::AppSidebar(Library& library, UrlOpener openUrl, QWidget* parent)
 }
 
 AppSidebar::~AppSidebar() = default;
-
-bool AppSidebar::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_list->viewport() && (event->type() == QEvent::Enter || event->type() == QEvent::Leave))
-        m_model.setHeld(event->type() == QEvent::Enter);
-    return QWidget::eventFilter(watched, event);
-}
 
 void AppSidebar::selectionChanged() {
     // An app chosen elsewhere (a deep link, a choice restored at start) is shown with its filter rows.

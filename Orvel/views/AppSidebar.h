@@ -38,10 +38,6 @@ class AppSidebar : public QWidget {
     QTreeView* list() const { return m_list; }
     SidebarEmptyState* emptyState() const { return m_emptyState; }
 
-  protected:
-    // The rows hold still while the pointer is over them.
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
   private:
     void selectionChanged();
     void listChanged();

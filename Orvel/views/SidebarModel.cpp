@@ -170,8 +170,15 @@ void SidebarModel::countsChanged(const std::string& app) {
 
 void SidebarModel::setHeld(bool held) {
     m_held = held;
-    if (!held && std::exchange(m_listWaiting, false))
+    if (!held && m_listWaiting) {
+        setListWaiting(false);
         appsChanged();
+    }
+}
+
+void SidebarModel::setListWaiting(bool waiting) {
+    if (std::exchange(m_listWaiting, waiting) != waiting)
+        emit listWaitingChanged(waiting);
 }
 
 void SidebarModel::appsChanged() {
@@ -181,7 +188,7 @@ void SidebarModel::appsChanged() {
                                          return a.bundleIdentifier == b.bundleIdentifier;
                                      });
     if (m_held && !sameRows) {
-        m_listWaiting = true;
+        setListWaiting(true);
         return;
     }
     beginResetModel();

@@ -58,6 +58,8 @@ class SidebarModel : public QAbstractItemModel {
   signals:
     // An app was expanded or collapsed through setExpanded().
     void expansionChanged(const QString& app, bool expanded);
+    // A new list of the library started or stopped waiting for the hold to end.
+    void listWaitingChanged(bool waiting);
 
   private:
     QVariant appData(int row, int role) const;
@@ -68,6 +70,7 @@ class SidebarModel : public QAbstractItemModel {
     void appsChanged();
     void pendingChanged();
     void appRowChanged(int row);
+    void setListWaiting(bool waiting);
 
     Library& m_library;
     // The apps the rows show: the library's list, or while held the one it had when the hold began.

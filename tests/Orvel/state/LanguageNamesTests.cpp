@@ -36,6 +36,11 @@ TEST(LanguageNames, NormalizedLanguageKeepsChineseScriptsAndBrazilianPortugueseO
         {"DE", "de"},
         {"fil-PH", "fil"},
         {"abcde", "abcde"},
+        {"IW-il", "he"},
+        {"in_ID", "id"},
+        {"ji", "yi"},
+        {"jw", "jv"},
+        {"mo-MD", "ro"},
         // Whatever follows a sound language subtag is dropped, so none of it reaches a file name.
         {"de-../x", "de"},
         {"", std::nullopt},

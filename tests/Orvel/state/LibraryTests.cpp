@@ -69,7 +69,9 @@ TEST_F(LibraryTest, DeepLinksOpenTheirAppOnceItIsKnown) {
         std::string expectSelection;
         std::optional<std::string> expectLanguage;
         std::vector<std::string> expectLanguages;
+        bool beforeLoad = false; // The links arrive before the workspace has read its files.
     };
+    using enum Workspace::Filter;
     const std::vector<Case> cases{
         {"pt_BR opens the stored pt-BR",
          true,
@@ -87,6 +89,9 @@ TEST_F(LibraryTest, DeepLinksOpenTheirAppOnceItIsKnown) {
          "Notes",
          "pt_BR",
          {"de", "pt_BR"}},
+        {"iw opens he", true, {{"Notes", "iw"}}, {"de"}, all, "Notes", "he", {"de", "he"}},
+        {"he opens an older iw at start", true, {{"Notes", "he"}}, {"iw"}, all, "Notes", "iw", {"iw"}, true},
+        {"iw beside an older iw", true, {{"Notes", "iw"}}, {"he", "iw"}, all, "Notes", "he", {"he", "iw"}},
         {"a link without a language shows all strings",
          true,
          {{"Notes", std::nullopt}},
@@ -130,8 +135,10 @@ TEST_F(LibraryTest, DeepLinksOpenTheirAppOnceItIsKnown) {
         for (const std::string& language : c.storedLanguages)
             writeProject(named("Notes"), language);
         engine.install(c.knownAtFirst ? std::vector{mail, notes} : std::vector<TranslatableApp>{});
-        auto library = makeLibrary();
+        testing::HeldFileWork fileWork;
+        auto library = std::make_unique<Library>(services(fileWork));
         settle();
+        fileWork.holding = c.beforeLoad;
         if (c.knownAtFirst)
             library->workspace(notes).setFilter(c.filterBefore);
 
@@ -140,6 +147,9 @@ TEST_F(LibraryTest, DeepLinksOpenTheirAppOnceItIsKnown) {
             library->setLink(link);
             library->applyLink();
         }
+        fileWork.holding = false;
+        while (!fileWork.held.empty())
+            fileWork.releaseOne();
         if (!c.knownAtFirst) {
             EXPECT_TRUE(library->link().has_value());
             engine.install({mail, notes});
@@ -473,8 +483,8 @@ TEST_F(LibraryTest, WorkspacesFollowTheirAppsAcrossRescans) {
         // waiting in the old one reaches the new one, as does what a capture under way reads. The copy at
         // the old place shows the chosen German; the other, which published last, French.
         platform.running = {before.bundleURL, after.bundleURL};
-        for (const auto& [pid, shown] : {std::pair{platform.firstProcessID, "de"},
-                                         std::pair{platform.firstProcessID + 1, "fr"}}) {
+        for (const auto& [pid, shown] :
+             {std::pair{platform.firstProcessID, "de"}, std::pair{platform.firstProcessID + 1, "fr"}}) {
             AppState state;
             std::tie(state.pid, state.language) = std::tuple{pid, shown};
             publishState(before, state);
@@ -678,8 +688,8 @@ TEST_F(LibraryTest, TheEndOfAWorkspacesRunOrUpdateCountsItsAppAgain) {
         {"Translate Changes", [](Workspace& workspace) { workspace.updateTranslations(); }, 0},
         {"a run of the untranslated strings", [](Workspace& workspace) { workspace.translate(false); }, 0},
         // What it did is on disk all the same, the English it recorded with it.
-        {"a run stopped while its last write waits", stoppedOnceRecorded([](Workspace& w) { w.translate(false); }),
-         0},
+        {"a run stopped while its last write waits",
+         stoppedOnceRecorded([](Workspace& w) { w.translate(false); }), 0},
         {"Translate Changes stopped while its last write waits",
          stoppedOnceRecorded([](Workspace& w) { w.updateTranslations(); }), 0},
         {"a run stopped before its model answered",

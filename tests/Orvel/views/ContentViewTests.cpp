@@ -4,8 +4,9 @@
 #include "Orvel/views/WorkspacePlaceholder.h"
 #include "tests/Orvel/views/ContentViewFixture.h"
 
-#include <QEnterEvent>
+#include <QCursor>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -255,21 +256,46 @@ TEST_F(ContentViewTest, ChoosingAnAppNeverEndsItsWorkUnasked) {
 // library's order once the pointer leaves.
 TEST_F(ContentViewTest, RowsStayUnderThePointerWhileAppsJoinOrLeave) {
     const TranslatableApp a = named("com.a", "A", "A"), c = named("com.c", "C", "C");
-    scan({a, c});
-    show();
-    const auto aimedAt = [&] { return list().visualRect(model().indexOf({"com.c", std::nullopt})); };
-    const QRect rect = aimedAt();
-    QEnterEvent enter(rect.center(), rect.center(), list().viewport()->mapToGlobal(rect.center()));
-    QCoreApplication::sendEvent(list().viewport(), &enter);
-    for (const std::vector<TranslatableApp>& apps :
-         {std::vector{a, named("com.b", "B", "B"), c}, std::vector{c}}) {
-        engine.install(apps);
-        rescan();
-        EXPECT_EQ(aimedAt(), rect) << apps.size();
+    const QPoint pointerBefore = QCursor::pos();
+    QPoint over, away;
+    QMenu menu;
+    menu.addAction(QStringLiteral("Item"));
+    // Each step, and whether the rows still show the list they had when the pointer came to rest.
+    using Steps = std::vector<std::pair<std::function<void()>, bool>>;
+    const Steps::value_type pointAway{[&] { QCursor::setPos(away); }, false};
+    const std::vector<std::pair<const char*, Steps>> cases{
+        {"the pointer leaves", {pointAway}},
+        {"a menu opens over the rows and closes",
+         {{[&] { menu.popup(over); }, true}, {[&] { menu.close(); }, true}, pointAway}},
+        {"the pointer leaves while a dialog shows",
+         {{[&] { (new QMessageBox(view.get()))->open(); }, true}, pointAway}},
+        {"the window is minimised", {{[&] { view->showMinimized(); }, false}}},
+    };
+    for (const auto& [name, steps] : cases) {
+        SCOPED_TRACE(name);
+        scan({a, c});
+        show();
+        const auto aimedAt = [&] { return list().visualRect(model().indexOf({"com.c", std::nullopt})); };
+        const QRect rect = aimedAt();
+        over = list().viewport()->mapToGlobal(rect.center());
+        away = view->mapToGlobal(QPoint(view->width() - 40, view->height() / 2));
+        QCursor::setPos(over);
+        for (const std::vector<TranslatableApp>& apps :
+             {std::vector{a, named("com.b", "B", "B"), c}, std::vector{c}}) {
+            engine.install(apps);
+            rescan();
+            EXPECT_EQ(aimedAt(), rect) << apps.size();
+        }
+        for (const auto& [act, held] : steps) {
+            act();
+            testing::processPendingEvents();
+            if (held)
+                EXPECT_EQ(aimedAt(), rect);
+            else
+                EXPECT_TRUE(testing::processUntil([&] { return model().rowCount() == 1; }));
+        }
     }
-    QEvent leave(QEvent::Leave);
-    QCoreApplication::sendEvent(list().viewport(), &leave);
-    EXPECT_EQ(model().rowCount(), 1);
+    QCursor::setPos(pointerBefore);
 }
 
 TEST_F(ContentViewTest, AChoiceOutsideTheListShowsNothingAndOpensNoWorkspace) {
