@@ -43,6 +43,10 @@ class OpenFolder {
     // As above, with the bytes written as `produce` hands them over (FolderWrites::replace).
     void replaceFile(const std::string& name, const ByteProducer& produce) const;
 
+    // Writes `data` as replaceFile() does, as the new file `name`: false, with nothing changed, when an
+    // entry `name` exists. Throws std::filesystem::filesystem_error.
+    bool writeNewFile(const std::string& name, std::string_view data) const;
+
     // The names of the entries that are neither "." nor ".."; empty when the folder cannot be listed.
     std::vector<std::string> entryNames() const;
 
