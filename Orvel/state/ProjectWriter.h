@@ -100,6 +100,7 @@ class ProjectWriter {
     ProjectWriter(const ProjectWriter&) = delete;
     ProjectWriter& operator=(const ProjectWriter&) = delete;
 
+    // `told` hears of every copy kept from now on.
     void onKeptAside(KeptAside told) { m_keptAside = std::move(told); }
 
     // The app whose data folder the next writes go to.
