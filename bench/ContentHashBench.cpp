@@ -10,7 +10,7 @@
 
 #include "bench/LargeWorkspace.h"
 #include "core/ContentHash.h"
-#include "core/FileIO.h"
+#include "core/OpenFolder.h"
 #include "core/OrvelPaths.h"
 #include "core/WrittenFiles.h"
 
@@ -49,10 +49,13 @@ void BM_CompareAfterSave(benchmark::State& state) {
         project.save(app);
         state.ResumeTiming();
         const auto found = orvel::WrittenFiles::compare(file, [&] {
-            std::optional<std::string> bytes =
-                orvel::FileIO::readIfPresent(file, orvel::FileIO::Links::refuse);
-            read += bytes ? static_cast<double>(bytes->size()) : 0;
-            return bytes;
+            const orvel::OpenFolder folder = orvel::OpenFolder::open(file.parent_path());
+            orvel::ContentHash hash;
+            folder.readFileInPieces(file.filename(), [&](std::string_view piece) {
+                read += static_cast<double>(piece.size());
+                hash.add(piece);
+            });
+            return std::optional(hash.value());
         });
         benchmark::DoNotOptimize(found.since);
     }

@@ -158,6 +158,10 @@ std::optional<std::string> OpenFolder::readFile(const std::string& name) const {
     return FileIO::readInFolderIfPresent(m_fd, name);
 }
 
+bool OpenFolder::readFileInPieces(const std::string& name, const ByteSink& sink) const {
+    return isSafePathComponent(name) && FileIO::readInFolderInPieces(m_fd, name, sink);
+}
+
 int OpenFolder::renameWithoutReplacing(const std::string& from, const std::string& to) const {
     if (!isSafePathComponent(from) || !isSafePathComponent(to))
         return EINVAL;

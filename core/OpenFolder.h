@@ -56,6 +56,9 @@ class OpenFolder {
     EntryKind entryKind(const std::string& name) const;
     // The bytes of the regular file `name` (read as FileIO reads, a link not followed), or nothing.
     std::optional<std::string> readFile(const std::string& name) const;
+    // The bytes of the regular file `name`, handed to `sink` a piece at a time
+    // (FileIO::readInFolderInPieces); false when they cannot all be read.
+    bool readFileInPieces(const std::string& name, const ByteSink& sink) const;
     // Renames the entry `from` to `to` in this folder unless `to` exists; 0, or the system's error
     // (EEXIST when `to` exists). Both must be plain path components.
     int renameWithoutReplacing(const std::string& from, const std::string& to) const;

@@ -69,14 +69,6 @@ Record stamped(const fs::path& path) {
     return record;
 }
 
-Comparison unchanged(bool sound = true) {
-    return {Since::unchanged, sound, std::nullopt};
-}
-
-Comparison changed(std::optional<std::string> bytes = std::nullopt) {
-    return {Since::changed, true, std::move(bytes)};
-}
-
 bool isMissing(const fs::path& path) {
     std::error_code error;
     return fs::symlink_status(path, error).type() == fs::file_type::not_found;
@@ -159,7 +151,7 @@ bool isUnchanged(const fs::path& path) {
     return stamp && found != all.byPath.end() && found->second.stamp == *stamp;
 }
 
-Comparison compare(const fs::path& path, const std::function<std::optional<std::string>()>& read) {
+Comparison compare(const fs::path& path, const std::function<std::optional<std::uint64_t>()>& hash) {
     std::optional<Record> record;
     {
         Records& all = records();
@@ -171,18 +163,16 @@ Comparison compare(const fs::path& path, const std::function<std::optional<std::
         return {};
     const std::optional<FileStamp> stamp = FileStamp::of(path);
     if (!record->absent && !record->content)
-        return stamp && stamp == record->stamp ? unchanged() : changed();
+        return {stamp && stamp == record->stamp ? Since::unchanged : Since::changed};
     if (record->absent ? isMissing(path) : stamp && stamp == record->stamp && record->settled)
-        return unchanged(record->sound);
-    std::optional<std::string> bytes = read();
-    if (bytes) {
-        const std::uint64_t content = ContentHash::of(*bytes);
-        if (content == record->content)
-            return unchanged(record->sound);
-        if (std::find(record->accepted.begin(), record->accepted.end(), content) != record->accepted.end())
-            return unchanged();
-    }
-    return changed(std::move(bytes));
+        return {Since::unchanged, record->sound};
+    const std::optional<std::uint64_t> content = hash();
+    if (content && content == record->content)
+        return {Since::unchanged, record->sound};
+    if (content &&
+        std::find(record->accepted.begin(), record->accepted.end(), *content) != record->accepted.end())
+        return {Since::unchanged};
+    return {Since::changed};
 }
 
 } // namespace orvel::WrittenFiles

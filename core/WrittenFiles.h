@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <string>
 
 #include "core/FileStamp.h"
 
@@ -64,13 +63,11 @@ struct Comparison {
     Since since = Since::unknown;
     // For an unchanged file: whether its bytes decoded when this process last read or wrote them.
     bool sound = true;
-    // The bytes `read` gave, when the comparison needed them; none when the file could not be read.
-    std::optional<std::string> bytes;
 };
 // The file as it stands against its record. Its stamp tells, but where it cannot (the stamp changed, or
-// was recorded so soon after the file's last change that another change might keep it), the bytes that
-// `read` gives (none when the file cannot be read) are hashed and compared with those recorded.
+// was recorded so soon after the file's last change that another change might keep it), the ContentHash
+// of its bytes that `hash` gives (none when the file cannot be read) is compared with the one recorded.
 Comparison compare(const std::filesystem::path& path,
-                   const std::function<std::optional<std::string>()>& read);
+                   const std::function<std::optional<std::uint64_t>()>& hash);
 
 } // namespace orvel::WrittenFiles

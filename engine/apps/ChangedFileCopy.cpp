@@ -36,11 +36,12 @@ bool keptAs(const OpenFolder& folder, const std::string& name, const std::string
 }
 
 std::optional<fs::path> keepChangedFile(const OpenFolder& folder, const std::string& name,
-                                        const fs::path& file, const std::optional<std::string>& bytes) {
+                                        const fs::path& file) {
     const OpenFolder::EntryKind kind = folder.entryKind(name);
     // Removed: the save writes it anew. A folder in its place makes the write itself fail.
     if (kind == OpenFolder::EntryKind::missing || kind == OpenFolder::EntryKind::folder)
         return std::nullopt;
+    const std::optional<std::string> bytes = folder.readFile(name);
     for (int number = 1; number <= mostCopies; ++number) {
         const std::string copy = changedCopy(name, number);
         if (folder.entryKind(copy) != OpenFolder::EntryKind::missing ||
@@ -62,9 +63,15 @@ std::optional<fs::path> keepChangedFile(const OpenFolder& folder, const std::str
 std::optional<fs::path> keepBeforeReplacing(const OpenFolder& folder, const std::string& name,
                                             const fs::path& file,
                                             const std::function<bool(const std::string&)>& decodes) {
-    WrittenFiles::Comparison found = WrittenFiles::compare(file, [&] { return folder.readFile(name); });
+    // Read a piece at a time: a large project is not held whole to be told from another program's.
+    const WrittenFiles::Comparison found = WrittenFiles::compare(file, [&]() -> std::optional<std::uint64_t> {
+        ContentHash hash;
+        if (!folder.readFileInPieces(name, [&](std::string_view piece) { hash.add(piece); }))
+            return std::nullopt;
+        return hash.value();
+    });
     if (found.since == WrittenFiles::Since::changed)
-        return keepChangedFile(folder, name, file, found.bytes);
+        return keepChangedFile(folder, name, file);
     // A file still as this process wrote it, or read it and found it sound, decodes.
     if (found.since == WrittenFiles::Since::unknown || !found.sound)
         keepUndecodableFile(folder, name, decodes);

@@ -43,9 +43,8 @@ TEST(WrittenFiles, TellsARewriteTheStampCannotShowByItsBytes) {
     for (const auto& row : rows) {
         testing::writeBytes(file, "ours");
         WrittenFiles::rememberWritten(file, ContentHash::of(row.recorded));
-        EXPECT_EQ(WrittenFiles::compare(file, [&] { return std::optional(testing::readBytes(file)); }).since,
-                  row.since)
-            << row.name;
+        const auto hash = [&] { return std::optional(ContentHash::of(testing::readBytes(file))); };
+        EXPECT_EQ(WrittenFiles::compare(file, hash).since, row.since) << row.name;
     }
 }
 
