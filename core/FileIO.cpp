@@ -151,6 +151,34 @@ std::optional<std::string> readInFolderIfPresent(int folder, const std::string& 
     }
 }
 
+bool readInFolderInPieces(int folder, const std::string& name, const ByteSink& sink,
+                          std::uint64_t maximumSize) {
+    constexpr std::size_t pieceSize = 256 * 1024;
+    try {
+        const auto [fd, size] = openRegular(name, Links::refuse, folder);
+        const Descriptor file(fd);
+        if (size > maximumSize)
+            return false;
+        const auto piece = std::make_unique<char[]>(pieceSize);
+        std::uint64_t total = 0;
+        while (true) {
+            const ssize_t got = ::read(file.get(), piece.get(), pieceSize);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                return false;
+            if (got == 0)
+                return true;
+            total += static_cast<std::uint64_t>(got);
+            if (total > maximumSize)
+                return false;
+            sink(std::string_view(piece.get(), static_cast<std::size_t>(got)));
+        }
+    } catch (const std::system_error&) {
+        return false;
+    }
+}
+
 RegularFile::RegularFile(const std::filesystem::path& path, Links links) {
     std::tie(m_fd, m_size) = openRegular(path, links);
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/ByteSink.h"
+
 namespace orvel::FileIO {
 
 // Whether a symbolic link at the file's own name is followed. Files in a target app's data folder are
@@ -33,6 +35,12 @@ std::optional<std::string> readIfPresent(const std::filesystem::path& path, Link
 // refused, or nothing when that would throw. For a folder held open against a swap for a link.
 std::optional<std::string> readInFolderIfPresent(int folder, const std::string& name,
                                                  std::uint64_t maximumSize = defaultMaximumSize);
+
+// The bytes of the file `name` of the open folder `folder`, handed to `sink` a piece at a time as they are
+// read, so that a large file is never held whole; read as readInFolderIfPresent() reads. False, after
+// whatever pieces were handed over, when that would give nothing.
+bool readInFolderInPieces(int folder, const std::string& name, const ByteSink& sink,
+                          std::uint64_t maximumSize = defaultMaximumSize);
 
 // A file's bytes followed by zeros, in one buffer: for parsers that read a little past the end of their
 // input, which would otherwise copy it first.

@@ -218,6 +218,11 @@ void FolderWrites::replace(const std::string& name, const ByteProducer& produce)
         flush();
 }
 
+void FolderWrites::create(const std::string& name, std::string_view data) {
+    replace(name, data);
+    m_steps.back().replacing = false;
+}
+
 void FolderWrites::remove(const std::string& name) {
     if (isSafePathComponent(name))
         m_steps.push_back({name, std::nullopt});
@@ -258,9 +263,12 @@ void FolderWrites::commit() {
         const Step& step = m_steps[m_made];
         if (!step.temporary)
             calls.remove(m_folder.m_fd, step.name);
-        else if (calls.rename(m_folder.m_fd, *step.temporary, step.name) != 0) {
+        else if ((step.replacing
+                      ? calls.rename(m_folder.m_fd, *step.temporary, step.name)
+                      : calls.renameWithoutReplacing(m_folder.m_fd, *step.temporary, step.name)) != 0) {
             const int error = errno;
-            fail("Cannot replace the file", m_folder.path() / step.name, error);
+            fail(step.replacing ? "Cannot replace the file" : "Cannot create the file",
+                 m_folder.path() / step.name, error);
         } else
             TemporariesInFlight::shared().remove(*step.temporary);
     }

@@ -37,6 +37,9 @@ class FolderWrites {
     // As above, with the bytes that `produce` hands over written as they come, so that they are never
     // held whole. What `produce` throws propagates in the same way, with the temporary file removed.
     void replace(const std::string& name, const ByteProducer& produce);
+    // As replace(), but the commit never puts the file in place of an existing entry `name`: it throws with
+    // the error EEXIST instead, the steps before it made.
+    void create(const std::string& name, std::string_view data);
     // The file `name` goes at the commit, in its place among the replacements; a link is not followed, and
     // a missing file or a failed removal is no error.
     void remove(const std::string& name);
@@ -66,6 +69,7 @@ class FolderWrites {
         std::optional<std::string> temporary;
         // The temporary file, open until it is flushed.
         int file = -1;
+        bool replacing = true;
     };
 
     const OpenFolder& m_folder;

@@ -128,6 +128,19 @@ void OpenFolder::replaceFile(const std::string& name, const ByteProducer& produc
     writes.commit();
 }
 
+bool OpenFolder::writeNewFile(const std::string& name, std::string_view data) const {
+    FolderWrites writes(*this);
+    writes.create(name, data);
+    try {
+        writes.commit();
+    } catch (const fs::filesystem_error& error) {
+        if (error.code() == std::errc::file_exists)
+            return false;
+        throw;
+    }
+    return true;
+}
+
 OpenFolder::EntryKind OpenFolder::entryKind(const std::string& name) const {
     struct stat status {};
     if (::fstatat(m_fd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
@@ -143,6 +156,10 @@ std::optional<std::string> OpenFolder::readFile(const std::string& name) const {
     if (!isSafePathComponent(name))
         return std::nullopt;
     return FileIO::readInFolderIfPresent(m_fd, name);
+}
+
+bool OpenFolder::readFileInPieces(const std::string& name, const ByteSink& sink) const {
+    return isSafePathComponent(name) && FileIO::readInFolderInPieces(m_fd, name, sink);
 }
 
 int OpenFolder::renameWithoutReplacing(const std::string& from, const std::string& to) const {

@@ -43,6 +43,10 @@ class OpenFolder {
     // As above, with the bytes written as `produce` hands them over (FolderWrites::replace).
     void replaceFile(const std::string& name, const ByteProducer& produce) const;
 
+    // Writes `data` as replaceFile() does, as the new file `name`: false, with nothing changed, when an
+    // entry `name` exists. Throws std::filesystem::filesystem_error.
+    bool writeNewFile(const std::string& name, std::string_view data) const;
+
     // The names of the entries that are neither "." nor ".."; empty when the folder cannot be listed.
     std::vector<std::string> entryNames() const;
 
@@ -52,6 +56,9 @@ class OpenFolder {
     EntryKind entryKind(const std::string& name) const;
     // The bytes of the regular file `name` (read as FileIO reads, a link not followed), or nothing.
     std::optional<std::string> readFile(const std::string& name) const;
+    // The bytes of the regular file `name`, handed to `sink` a piece at a time
+    // (FileIO::readInFolderInPieces); false when they cannot all be read.
+    bool readFileInPieces(const std::string& name, const ByteSink& sink) const;
     // Renames the entry `from` to `to` in this folder unless `to` exists; 0, or the system's error
     // (EEXIST when `to` exists). Both must be plain path components.
     int renameWithoutReplacing(const std::string& from, const std::string& to) const;

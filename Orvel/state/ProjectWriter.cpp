@@ -77,9 +77,10 @@ ProjectWriter::Made ProjectWriter::make(Write& write, const TranslatableApp& app
         if (write.update && write.update->written && !write.update->keep)
             write.update->written(project);
         if (!written) {
-            made.busy += saveBesideOverlay(*project, write.overlayStrings, app,
-                                           changedTables ? &*changedTables : nullptr,
-                                           textKept ? &m_copyText : nullptr);
+            made.busy +=
+                saveBesideOverlay(*project, write.overlayStrings, app,
+                                  changedTables ? &*changedTables : nullptr, textKept ? &m_copyText : nullptr,
+                                  [&made](const std::filesystem::path& copy) { made.keptAside = copy; });
             // What the write cost is told by the project file it wrote, which holds the whole project.
             if (const std::optional<FileStamp> file =
                     FileStamp::of(TranslationProject::fileURL(app, project->language)))
@@ -105,13 +106,15 @@ ProjectWriter::Made ProjectWriter::make(Write& write, const TranslatableApp& app
     return made;
 }
 
-std::chrono::nanoseconds ProjectWriter::saveBesideOverlay(
-    const TranslationProject& project, const std::shared_ptr<const std::vector<SourceString>>& overlayStrings,
-    const TranslatableApp& app, const std::set<std::string>* changedTables, ProjectText* kept) {
+std::chrono::nanoseconds
+ProjectWriter::saveBesideOverlay(const TranslationProject& project,
+                                 const std::shared_ptr<const std::vector<SourceString>>& overlayStrings,
+                                 const TranslatableApp& app, const std::set<std::string>* changedTables,
+                                 ProjectText* kept, const KeptAside& keptAside) {
     // Until this publish is through, the files the last one left are no longer vouched for.
     const std::optional<OverlayWriter::TableFiles> published = std::exchange(m_published, std::nullopt);
     if (!overlayStrings) {
-        project.save(app, kept);
+        project.save(app, kept, keptAside);
         return {};
     }
     const OverlaySources& sources = sourcesFor(overlayStrings);
@@ -136,12 +139,12 @@ std::chrono::nanoseconds ProjectWriter::saveBesideOverlay(
         overlay = std::async(std::launch::async, stage);
     } catch (const std::system_error&) {
         // No thread to be had: one after the other.
-        project.save(app, kept);
+        project.save(app, kept, keptAside);
         staged = stage();
     }
     if (!staged) {
         try {
-            project.save(app, kept);
+            project.save(app, kept, keptAside);
         } catch (...) {
             // The staged tables are dropped unused once made, and the project file's failure is the one
             // told.
@@ -266,6 +269,7 @@ void ProjectWriter::start(Waiting next) {
         {
             std::lock_guard lock(flight->mutex);
             flight->failure = std::move(made.failure);
+            flight->keptAside = std::move(made.keptAside);
             flight->busy = made.busy;
             flight->bytes = made.bytes;
             flight->took = made.took;
@@ -298,10 +302,12 @@ void ProjectWriter::settle(const std::shared_ptr<Flight>& flight, bool startNext
     if (m_flight == flight)
         m_flight.reset();
     std::optional<std::string> failure;
+    std::optional<std::filesystem::path> keptAside;
     std::chrono::nanoseconds busy{0};
     {
         std::lock_guard lock(flight->mutex);
         failure = flight->failure;
+        keptAside = flight->keptAside;
         busy = flight->busy;
         if (flight->bytes > 0) {
             m_lastBytes = flight->bytes;
@@ -316,6 +322,8 @@ void ProjectWriter::settle(const std::shared_ptr<Flight>& flight, bool startNext
     dropCopyWhenIdle();
     for (const Done& done : flight->dones)
         done(failure);
+    if (keptAside && m_keptAside)
+        m_keptAside(*keptAside);
 }
 
 void ProjectWriter::startWaiting() {
@@ -349,8 +357,10 @@ void ProjectWriter::finish(bool tell) {
     while (!idle()) {
         if (std::shared_ptr<Flight> flight = m_flight) {
             waitFor(*flight);
-            if (!tell)
+            if (!tell) {
                 flight->dones.clear();
+                flight->keptAside.reset();
+            }
             settle(flight, false);
             continue;
         }
@@ -358,15 +368,19 @@ void ProjectWriter::finish(bool tell) {
         m_waiting.erase(m_waiting.begin());
         std::optional<Write> write = ready(next);
         std::optional<std::string> failure;
+        std::optional<std::filesystem::path> keptAside;
         if (write) {
             ++m_writesMade;
             Made made = make(*write, *m_app);
             failure = std::move(made.failure);
+            keptAside = std::move(made.keptAside);
             freeLater(std::move(made.leftovers));
         }
         if (tell)
             for (const Done& done : next.dones)
                 done(failure);
+        if (tell && keptAside && m_keptAside)
+            m_keptAside(*keptAside);
     }
     m_restTimer.stop();
     dropCopyWhenIdle();

@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -64,6 +65,9 @@ class ProjectWriter {
     // Told on the main thread how the write that covered the request went: the file layer's message,
     // or none when it succeeded.
     using Done = std::function<void(const std::optional<std::string>& failure)>;
+    // Told on the main thread, after the answers of the write that made it, of a copy kept of another
+    // program's version of a project file before the write replaced it (TranslationProject::save).
+    using KeptAside = TranslationProject::KeptAside;
     // Runs `work` away from the main thread and the continuation it returns on it while `receiver`
     // lives; an empty runner is runInBackground. Tests pass one that runs both at once.
     using Runner = std::function<void(QObject* receiver, std::function<std::function<void()>()> work)>;
@@ -95,6 +99,9 @@ class ProjectWriter {
     ~ProjectWriter();
     ProjectWriter(const ProjectWriter&) = delete;
     ProjectWriter& operator=(const ProjectWriter&) = delete;
+
+    // `told` hears of every copy kept from now on.
+    void onKeptAside(KeptAside told) { m_keptAside = std::move(told); }
 
     // The app whose data folder the next writes go to.
     void setApp(TranslatableApp app) { m_app = std::make_shared<const TranslatableApp>(std::move(app)); }
@@ -155,6 +162,7 @@ class ProjectWriter {
         std::size_t bytes = 0;
         std::chrono::nanoseconds took{0};
         std::vector<Done> dones;
+        std::optional<std::filesystem::path> keptAside;
         bool settled = false;
     };
 
@@ -170,6 +178,7 @@ class ProjectWriter {
     // what it let go of.
     struct Made {
         std::optional<std::string> failure;
+        std::optional<std::filesystem::path> keptAside;
         std::chrono::nanoseconds busy{0};
         std::size_t bytes = 0;
         std::chrono::nanoseconds took{0};
@@ -184,12 +193,13 @@ class ProjectWriter {
     // beside the file on a thread of their own and put in place once the file is saved; the processor time
     // the tables took there. With `changedTables`, the overlay of the last write is brought up to date
     // with them.
-    // `kept` is the text kept of the project's last save, for the writer's copy.
+    // `kept` is the text kept of the project's last save, for the writer's copy; `keptAside` is told of
+    // another program's version kept before the file was replaced.
     std::chrono::nanoseconds
     saveBesideOverlay(const TranslationProject& project,
                       const std::shared_ptr<const std::vector<SourceString>>& overlayStrings,
                       const TranslatableApp& app, const std::set<std::string>* changedTables,
-                      ProjectText* kept);
+                      ProjectText* kept, const KeptAside& keptAside);
     // The writer's copy brought up to date by `update`.
     std::shared_ptr<const TranslationProject> bringUpToDate(Update& update);
     // `strings` indexed for the overlay, once for a run's writes.
@@ -237,6 +247,7 @@ class ProjectWriter {
     bool m_releaseCopy = false;
     int m_writesMade = 0;
     bool m_closed = false;
+    KeptAside m_keptAside;
 };
 
 } // namespace orvel

@@ -16,6 +16,7 @@ Workspace::Workspace(TranslatableApp app, Services services, QObject* parent, Un
     // Taken before the load, whose choice of language shows a kept copy instead of the older file.
     m_unsaved = std::move(unsaved);
     m_notesTask = m_services.timers.makeTimer([this] { saveNotes(); });
+    m_writer.onKeptAside([this](const std::filesystem::path& copy) { showKeptAside(copy); });
     if (!m_services.loaded)
         m_services.loaded = std::make_shared<LoadedFiles>();
     std::optional<std::string> stored = m_services.defaults.string("language." + m_app.bundleIdentifier);

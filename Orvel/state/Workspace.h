@@ -636,6 +636,9 @@ class Workspace : public QObject {
     // What a save of the project file alone is told: a failure is not shown, but leaves the project to be
     // written again.
     ProjectWriter::Done saveDone(std::string written);
+    // Tells the person where a write kept another program's version of a project file; a copy kept while
+    // that is still shown joins it.
+    void showKeptAside(const std::filesystem::path& copy);
     // Writes again every project whose last write failed, the chosen one as it stands now unless
     // `chosenWritten` says a write of it was just asked for.
     void writeUnsavedAgain(bool chosenWritten);

@@ -19,11 +19,14 @@ struct WorkspaceProblem {
         accessibility,
         // No copy of the app runs to capture from.
         notRunning,
+        // Another program had changed a project file, and its version was kept beside it before the file
+        // was written; `text` names the copies, one a line.
+        keptAside,
     };
 
     Kind kind = Kind::failed;
-    // The message of `failed` and of the two capture endings, the language code of `unsupportedLanguage`;
-    // empty for the others.
+    // The message of `failed` and of the two capture endings, the language code of `unsupportedLanguage`,
+    // the copies of `keptAside`; empty for the others.
     std::string text;
 
     static WorkspaceProblem failed(std::string message) { return {Kind::failed, std::move(message)}; }
@@ -38,6 +41,7 @@ struct WorkspaceProblem {
     }
     static WorkspaceProblem accessibility() { return {Kind::accessibility, {}}; }
     static WorkspaceProblem notRunning() { return {Kind::notRunning, {}}; }
+    static WorkspaceProblem keptAside(std::string copies) { return {Kind::keptAside, std::move(copies)}; }
 
     bool operator==(const WorkspaceProblem&) const = default;
 };

@@ -180,6 +180,13 @@ ProjectWriter::Done Workspace::saveDone(std::string written) {
     };
 }
 
+void Workspace::showKeptAside(const std::filesystem::path& copy) {
+    std::string copies = copy.string();
+    if (m_problem && m_problem->kind == Problem::Kind::keptAside)
+        copies = m_problem->text + "\n" + copies;
+    setProblem(Problem::keptAside(std::move(copies)));
+}
+
 std::vector<Workspace::UnsavedProject> Workspace::unsavedProjects() const {
     std::vector<UnsavedProject> projects;
     for (const auto& [language, unsaved] : m_unsaved)

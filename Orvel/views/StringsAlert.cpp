@@ -37,6 +37,11 @@ StringsAlert stringsAlert(const WorkspaceProblem& problem, const QString& appNam
         return {localized("Capture Context failed"), QString::fromStdString(problem.text), {}};
     case Kind::capturedInPart:
         return {localized("Some screens were read only in part"), QString::fromStdString(problem.text), {}};
+    case Kind::keptAside:
+        return {localized("A project file was changed by another program"),
+                localized("Orvel kept that program's version beside it before saving its own:") + "\n\n" +
+                    QString::fromStdString(problem.text),
+                {}};
     case Kind::unsupportedLanguage:
         return {localizedFormat("Apple Intelligence can't translate into %@",
                                 {QString::fromStdString(displayName(problem.text))}, "%@ is a language name"),

@@ -2,6 +2,7 @@
 // All translations of one app into one language, with the chosen style and key terms.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -64,19 +65,29 @@ struct TranslationProject {
     // The app's project folder plus "<language>.json".
     static std::filesystem::path fileURL(const TranslatableApp& app, const std::string& language);
 
+    // Whether what a reading gives is saved back later. Only then does the file as read become the version
+    // the next save expects to find there: one that found it changed by another program keeps that
+    // program's version aside. A reading that keeps less is never saved back.
+    enum class Use { savedBack, lookedAt };
+
     // The stored project, or, when its file cannot be read or decoded, the one rebuilt from the
     // language's overlay. A language code that cannot name a file gives the empty project. Never fails.
     // A reading that keeps less can still give all of a file that only the strict decoding takes.
     static TranslationProject load(const TranslatableApp& app, const std::string& language,
-                                   Kept kept = Kept::all);
+                                   Kept kept = Kept::all, Use use = Use::savedBack);
+
+    // Told of the copy a save kept of another program's version of the file, as soon as it is kept.
+    using KeptAside = std::function<void(const std::filesystem::path& copy)>;
 
     // Replaces the file of the project's own language atomically, creating the project folder. A file
-    // there that does not decode is first kept once as "<language>.json.broken" beside it, and one that
-    // cannot be read is moved there (keepUndecodableFile); a file still as this process last wrote it is
-    // known to decode and is not read again. Throws UnsafeNameError for a language code that cannot name
-    // a file, UnkeptFileError, and encoding or file errors; the previous file stays intact on failure.
-    // With `kept`, encoded as encode() does with it.
-    void save(const TranslatableApp& app, ProjectText* kept = nullptr) const;
+    // there that another program changed since this process last read or wrote it is first kept beside it
+    // as "<language>.json.changed" (or "-2", "-3"... after it), and `keptAside` is told where; one this
+    // process never read, or read and found undecodable, is kept once as "<language>.json.broken"
+    // (keepBeforeReplacing). A file still as this process last wrote it, or read it and found it sound, is
+    // not read again. Throws UnsafeNameError for a language code that cannot name a file,
+    // UnkeptFileError, and encoding or file errors; the previous file stays intact on failure. With `kept`,
+    // encoded as encode() does with it.
+    void save(const TranslatableApp& app, ProjectText* kept = nullptr, const KeptAside& keptAside = {}) const;
 };
 
 } // namespace orvel

@@ -5,8 +5,9 @@
 #include <system_error>
 
 #include "core/ByteSink.h"
+#include "core/ContentHash.h"
 #include "core/FileIO.h"
-#include "core/FileStamp.h"
+#include "core/FolderWrites.h"
 #include "core/HomeWrites.h"
 #include "core/OpenFolder.h"
 #include "core/OrvelProtocol.h"
@@ -14,10 +15,10 @@
 #include "core/PrettyJsonWriter.h"
 #include "core/QuickJsonReading.h"
 #include "core/WrittenFiles.h"
+#include "engine/apps/ChangedFileCopy.h"
 #include "engine/apps/OverlayWriter.h"
 #include "engine/apps/ProjectReader.h"
 #include "engine/apps/TranslationProject.h"
-#include "engine/apps/UndecodableFileCopy.h"
 #include "engine/apps/UnsafeNameError.h"
 
 namespace orvel {
@@ -45,57 +46,83 @@ fs::path TranslationProject::fileURL(const TranslatableApp& app, const std::stri
 }
 
 TranslationProject TranslationProject::load(const TranslatableApp& app, const std::string& language,
-                                            Kept kept) {
+                                            Kept kept, Use use) {
     // The rebuild reads nothing for a code or an identifier that cannot name a file, and gives the
     // empty project.
     if (isSafePathComponent(language) && isSafePathComponent(app.bundleIdentifier) &&
         app.hasNoLinks(app.projectFolder())) {
         const fs::path file = fileURL(app, language);
-        // Taken before the read: a file changed while it is read no longer has it.
-        const std::optional<FileStamp> read = FileStamp::of(file);
+        const bool savedBack = use == Use::savedBack && kept == Kept::all;
+        // Taken before the read: a file changed while it is read no longer has its stamp.
+        const WrittenFiles::Reading reading = WrittenFiles::beginReading(file);
         // Read with room after the text, so that the quick reading parses it where it lies.
         std::optional<FileIO::PaddedBytes> bytes;
+        bool missing = false;
         try {
             bytes.emplace(FileIO::readPadded(file, QuickJson::padding, FileIO::Links::refuse));
-        } catch (const std::system_error&) {
+        } catch (const std::system_error& error) {
+            missing = error.code() == std::errc::no_such_file_or_directory;
         }
+        std::optional<TranslationProject> project;
         if (bytes)
-            if (auto project = decoded(bytes->text(), kept, bytes->padding())) {
-                // The file's name says whose project it is: a language edited by hand inside would send
-                // every later save of it, and its overlay, to another language's files.
-                project->language = language;
-                // The file decodes as it stands: the next save need not read and decode a large project
-                // again to see whether to keep it aside.
-                if (read)
-                    WrittenFiles::remember(file, *read);
-                return std::move(*project);
-            }
-        // Whatever this process wrote there last no longer reads: the next save keeps it aside first.
-        WrittenFiles::forget(file);
+            project = decoded(bytes->text(), kept, bytes->padding());
+        // The file as read is what the next save expects to find: one that decodes is not read and decoded
+        // again by it, one that does not is kept aside as it was, one created meanwhile is another
+        // program's. A file that cannot be read is no longer vouched for.
+        if (savedBack && bytes)
+            WrittenFiles::rememberRead(
+                file, reading, WrittenFiles::Found{ContentHash::of(bytes->text()), project.has_value()});
+        else if (savedBack && missing)
+            WrittenFiles::rememberRead(file, reading, std::nullopt);
+        else if (savedBack)
+            WrittenFiles::forget(file);
+        if (project) {
+            // The file's name says whose project it is: a language edited by hand inside would send
+            // every later save of it, and its overlay, to another language's files.
+            project->language = language;
+            return std::move(*project);
+        }
     }
     return OverlayWriter::read(app, language);
 }
 
-void TranslationProject::save(const TranslatableApp& app, ProjectText* kept) const {
+void TranslationProject::save(const TranslatableApp& app, ProjectText* kept,
+                              const KeptAside& keptAside) const {
     requireSafeLanguageCode(language);
     const fs::path file = fileURL(app, language);
     HomeWrites::requireAllowed(file);
     // Opened once: an app that swaps the folder for a link meanwhile cannot redirect the write.
     const OpenFolder folder = app.openWithoutLinks(app.projectFolder());
     OverlayWriter::removeInterruptedWrites(app, language);
-    // The rebuild from the overlay cannot give back retired entries, terms, style or the recorded English.
-    // A file that is still the one this process wrote decodes; only someone else's change is read.
     const std::string name = file.filename().string();
-    if (!WrittenFiles::isUnchanged(file))
-        keepUndecodableFile(folder, name,
-                            [](const std::string& existing) { return decoded(existing).has_value(); });
-    // Encoded straight into the temporary file: the text of a large project is never held whole.
-    folder.replaceFile(name, [this, kept](const ByteSink& write) {
-        PrettyJsonWriter writer(write);
+    // Encoded straight into the temporary file: the text of a large project is never held whole. Its hash
+    // is what tells the file from another program's version at the next save.
+    ContentHash written;
+    FolderWrites writes(folder);
+    writes.replace(name, [this, kept, &written](const ByteSink& write) {
+        PrettyJsonWriter writer([&](std::string_view piece) {
+            written.add(piece);
+            write(piece);
+        });
         encode(writer, kept);
         writer.finish();
     });
-    WrittenFiles::remember(file);
+    writes.flush();
+    // Looked at only now, as the new text is about to take the name: what another program did to the file
+    // up to this moment is kept. The rebuild from the overlay cannot give back retired entries, terms,
+    // style or the recorded English.
+    const std::optional<fs::path> copy = keepBeforeReplacing(
+        folder, name, file, [](const std::string& existing) { return decoded(existing).has_value(); });
+    if (copy && keptAside)
+        keptAside(*copy);
+    try {
+        writes.commit();
+    } catch (...) {
+        // A failure after the rename leaves this process's own text there.
+        WrittenFiles::accept(file, written.value());
+        throw;
+    }
+    WrittenFiles::rememberWritten(file, written.value());
 }
 
 } // namespace orvel

@@ -34,6 +34,11 @@ UnkeptFileError::UnkeptFileError(const fs::path& file)
     : std::runtime_error("The file \"" + file.string() + "\" cannot be read and could not be kept as \"" +
                          brokenCopy(file.filename().string()) + "\", so it was not replaced.") {}
 
+UnkeptFileError::UnkeptFileError(const fs::path& file, const std::string& copy)
+    : std::runtime_error("The file \"" + file.string() +
+                         "\" was changed by another program and could not be kept as \"" + copy +
+                         "\", so it was not replaced.") {}
+
 void keepUndecodableFile(const OpenFolder& folder, const std::string& name,
                          const std::function<bool(const std::string&)>& decodes) {
     const OpenFolder::EntryKind kind = folder.entryKind(name);

@@ -22,10 +22,13 @@ class OpenFolder;
 void keepUndecodableFile(const OpenFolder& folder, const std::string& name,
                          const std::function<bool(const std::string&)>& decodes);
 
-// A file that could not be read, and could not be kept aside either, so it was not replaced.
+// A file that could not be read, or that another program changed, and that could not be kept aside
+// either, so it was not replaced.
 class UnkeptFileError : public std::runtime_error {
   public:
     explicit UnkeptFileError(const std::filesystem::path& file);
+    // For another program's version of `file`, which could not be kept as `copy`.
+    UnkeptFileError(const std::filesystem::path& file, const std::string& copy);
 };
 
 } // namespace orvel

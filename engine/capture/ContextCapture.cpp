@@ -407,8 +407,10 @@ Result capture(const TranslatableApp& app, bool visitScreens, const Progress& pr
     const std::vector<SourceString> strings = app.loadStrings(finalState->seen);
     const ContextAnalyzer::EnglishTexts english = ContextAnalyzer::englishTexts(strings);
     std::optional<TranslationProject> project;
+    // Only looked up in: what the capture reads is never saved back.
     if (finalState->language)
-        project = TranslationProject::load(app, *finalState->language);
+        project = TranslationProject::load(app, *finalState->language, TranslationProject::Kept::all,
+                                           TranslationProject::Use::lookedAt);
     const ContextAnalyzer::TextIndex index =
         ContextAnalyzer::textIndex(strings, project ? &*project : nullptr);
     const ContextAnalyzer::Tables tables{.markers = finalState->markers, .english = english, .index = index};

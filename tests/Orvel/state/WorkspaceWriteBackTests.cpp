@@ -118,6 +118,34 @@ TEST_F(WorkspaceWriteBackTest, AFailedWriteBackShowsTheFileLayersMessageAndKeeps
     }
 }
 
+// What another program left in the project file is kept beside it before a write-back replaces it, and
+// the person is told where; a copy kept while that is still shown joins it.
+TEST_F(WorkspaceWriteBackTest, AProjectFileAnotherProgramChangedIsKeptAsideAndTheCopyShown) {
+    for (const int changes : {1, 2}) {
+        SCOPED_TRACE(changes);
+        TranslatableApp app;
+        const auto workspace = openGerman(app);
+        workspace->setText("Fassung", openID);
+        timers.advance(Workspace::writeBackDelay);
+        const fs::path file = TranslationProject::fileURL(app, "de");
+        std::string shown;
+        for (int change = 1; change <= changes; ++change) {
+            const std::string theirs =
+                std::string(R"({"app": "com.example.Notes", "language": "de", "terms": )") +
+                R"({"File": "Akte )" + std::to_string(change) + R"("}})";
+            testing::writeBytes(scratch / "theirs.json", theirs);
+            fs::rename(scratch / "theirs.json", file);
+            workspace->setText("Fassung " + std::to_string(change), openID);
+            timers.advance(Workspace::writeBackDelay);
+            const fs::path copy = fs::path(file) += change == 1 ? ".changed" : ".changed-2";
+            EXPECT_EQ(testing::readBytes(copy), theirs);
+            shown += (change == 1 ? "" : "\n") + copy.string();
+        }
+        EXPECT_EQ(storedText(TranslationProject::load(app, "de")), "Fassung " + std::to_string(changes));
+        EXPECT_EQ(workspace->problem(), WorkspaceProblem::keptAside(shown));
+    }
+}
+
 TEST_F(WorkspaceWriteBackTest, NotesAreSavedOnceAPauseAfterTheirLastChange) {
     struct Case {
         const char* name;

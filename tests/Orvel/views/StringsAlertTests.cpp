@@ -41,6 +41,12 @@ TEST(StringsAlert, EachProblemHasItsTitleMessageAndButtons) {
         {"failed without a message", WorkspaceProblem::failed(""), "Translation failed", "", {}},
         {"capture failed", WorkspaceProblem::captureFailed("x"), "Capture Context failed", "x", {}},
         {"in part", WorkspaceProblem::capturedInPart("x"), "Some screens were read only in part", "x", {}},
+        {"kept aside",
+         WorkspaceProblem::keptAside("/a/de.json.changed\n/a/de.json.changed-2"),
+         "A project file was changed by another program",
+         "Orvel kept that program's version beside it before saving its own:\n\n/a/de.json.changed\n"
+         "/a/de.json.changed-2",
+         {}},
         {"unsupported language",
          WorkspaceProblem::unsupportedLanguage("de"),
          "Apple Intelligence can't translate into German",

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include "core/FileCalls.h"
+#include "core/WrittenFiles.h"
 #include "engine/apps/AppNotes.h"
 #include "engine/apps/OverlayWriter.h"
 #include "engine/apps/UnsafeNameError.h"
@@ -199,6 +200,8 @@ TEST_F(HostileDataFolderTest, AKeptAsideFileFollowsTheSaveNotAFolderSwappedForAL
         const fs::path folder = app.projectFolder();
         const fs::path moved = folder.parent_path() / "moved";
         fs::create_directories(folder);
+        // Planted where this process never read or wrote a file.
+        WrittenFiles::forget(folder / c.file);
         if (c.planted == Planted::undecodable)
             testing::writeBytes(folder / c.file, "{\"broken\": ");
         else

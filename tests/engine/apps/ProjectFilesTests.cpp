@@ -9,6 +9,7 @@
 #include "core/FileIO.h"
 #include "core/HomeWrites.h"
 #include "core/OrvelProtocol.h"
+#include "core/WrittenFiles.h"
 #include "engine/apps/AppNotes.h"
 #include "engine/apps/OverlayWriter.h"
 #include "engine/apps/ProjectDelta.h"
@@ -290,34 +291,54 @@ TEST_F(ProjectFilesTest, AFileThatCannotBeReadIsKeptAsideOrLeftInPlace) {
             fs::create_directories(target.file.parent_path());
             fs::path copy = target.file;
             copy += ".broken";
-            fs::remove(target.file);
             fs::remove(copy);
+            // Where this process never read or wrote a file.
+            const auto plant = [&] {
+                fs::remove(target.file);
+                WrittenFiles::forget(target.file);
+                c.make(target.file);
+            };
 
-            c.make(target.file);
+            plant();
             target.save();
             EXPECT_TRUE(c.isWhatWasMade(copy));
             EXPECT_TRUE(target.savedIsLoaded());
 
             // With the name of the copy taken, the file is not replaced.
-            fs::remove(target.file);
-            c.make(target.file);
+            plant();
             EXPECT_THROW(target.save(), UnkeptFileError);
             EXPECT_TRUE(c.isWhatWasMade(target.file));
             EXPECT_EQ(readBytes(elsewhere), "another file of the person");
+
+            // Put in place of the project this process wrote, it is another program's, moved to a name of its
+            // own.
+            if (target.file == projectFile("de")) {
+                fs::remove(target.file);
+                target.save();
+                fs::remove(target.file);
+                c.make(target.file);
+                target.save();
+                EXPECT_TRUE(c.isWhatWasMade(fs::path(target.file) += ".changed"));
+                fs::remove(fs::path(target.file) += ".changed");
+            }
         }
 }
 
-// What another program does to the project file between two saves. Each writes undecodable bytes of
-// the saved file's size.
+// What another program does to the project file between saves of this process.
 struct OutsideChange {
     const char* name;
-    std::function<void(const fs::path& file, const std::string& undecodable)> change;
-    // Whether the second save still reads the file, and so keeps the undecodable one aside.
-    bool read;
-    // The project is loaded between the change and the second save.
+    // Made before each save but the first; `bytes` are of the saved file's size, and differ each time.
+    std::function<void(const fs::path& file, const std::string& bytes)> change;
+    // The suffix of the copy kept of each change, none when nothing is kept.
+    std::optional<std::string> kept;
+    // The project is loaded between the change and the save.
     bool loadedBetween = false;
     // What changes after that load.
-    std::function<void(const fs::path& file, const std::string& undecodable)> afterLoad = nullptr;
+    std::function<void(const fs::path& file, const std::string& bytes)> afterLoad = nullptr;
+    // The changed bytes are a project that decodes rather than bytes that do not.
+    bool sound = false;
+    // How many times the change and a save follow the first save.
+    int rounds = 1;
 };
 
 void rewriteInPlace(const fs::path& file, const std::string& bytes) {
@@ -325,81 +346,87 @@ void rewriteInPlace(const fs::path& file, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// As an edit within the second of the last save, or a restore that sets the time back.
+void rewriteInPlaceKeepingItsTime(const fs::path& file, const std::string& bytes) {
+    const auto time = fs::last_write_time(file);
+    rewriteInPlace(file, bytes);
+    fs::last_write_time(file, time);
+}
+
+void replaceWith(const fs::path& file, const std::string& bytes) {
+    const fs::path other = file.parent_path() / "other.tmp";
+    testing::writeBytes(other, bytes);
+    fs::rename(other, file);
+}
+
 class ProjectSaveOverOutsideChange : public ProjectFilesTest,
                                      public ::testing::WithParamInterface<OutsideChange> {};
 
-TEST_P(ProjectSaveOverOutsideChange, ReadsThePreviousFileOnlyWhenSomeoneElseChangedIt) {
-    project.translations[idOf("Main", "Open")] = textTranslation("Open", "Öffnen");
-    project.save(app);
-    const fs::path file = projectFile("de");
-    const std::string undecodable(readBytes(file).size(), '{');
-    GetParam().change(file, undecodable);
-    const std::string left = readBytes(file);
-    if (GetParam().loadedBetween)
-        (void)TranslationProject::load(app, "de");
-    if (GetParam().afterLoad)
-        GetParam().afterLoad(file, undecodable);
-
+TEST_P(ProjectSaveOverOutsideChange, KeepsWhatAnotherProgramLeftBeforeReplacingIt) {
+    const OutsideChange& c = GetParam();
     project.terms["File"] = "Datei";
     project.save(app);
-
-    EXPECT_EQ(readBytes(file), OrvelProtocol::encode(project));
-    fs::path copy = file;
-    copy += ".broken";
-    EXPECT_EQ(fs::exists(copy), GetParam().read);
-    if (GetParam().read) {
-        EXPECT_EQ(readBytes(copy), left);
+    const fs::path file = projectFile("de");
+    std::vector<std::string> left;
+    for (int round = 0; round < c.rounds; ++round) {
+        const std::string digit(1, static_cast<char>('0' + round));
+        std::string bytes = readBytes(file);
+        bytes = c.sound ? bytes.replace(bytes.find("Datei"), 5, "Akte" + digit)
+                        : std::string(bytes.size() - 1, '{') + digit;
+        c.change(file, bytes);
+        if (c.loadedBetween)
+            (void)TranslationProject::load(app, "de");
+        if (c.afterLoad)
+            c.afterLoad(file, bytes);
+        left.push_back(fs::exists(file) ? readBytes(file) : "");
+        project.terms["Window"] = "Fenster " + digit;
+        project.save(app);
+        EXPECT_EQ(readBytes(file), OrvelProtocol::encode(project));
     }
+    const auto copy = [&](const std::string& suffix) { return fs::path(file) += suffix; };
+    EXPECT_EQ(fs::exists(copy(".broken")), c.kept == ".broken");
+    EXPECT_EQ(fs::exists(copy(".changed")), c.kept == ".changed");
+    EXPECT_FALSE(fs::exists(copy(".changed-" + std::to_string(c.rounds + 1))));
+    for (int round = 0; c.kept && round < c.rounds; ++round)
+        EXPECT_EQ(readBytes(copy(round == 0 ? *c.kept : *c.kept + "-" + std::to_string(round + 1))),
+                  left[round]);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, ProjectSaveOverOutsideChange,
     ::testing::Values(
-        OutsideChange{"Untouched", [](const fs::path&, const std::string&) {}, false},
-        // The stamp cannot tell this one apart: proof that an unchanged file is not read.
-        OutsideChange{"RewrittenInPlaceKeepingItsTime",
-                      [](const fs::path& file, const std::string& bytes) {
-                          const auto time = fs::last_write_time(file);
-                          rewriteInPlace(file, bytes);
-                          fs::last_write_time(file, time);
-                      },
-                      false},
-        // A load that could not decode it no longer vouches for the stamp (nor would a read error).
-        OutsideChange{"RewrittenInPlaceKeepingItsTimeThenLoaded",
-                      [](const fs::path& file, const std::string& bytes) {
-                          const auto time = fs::last_write_time(file);
-                          rewriteInPlace(file, bytes);
-                          fs::last_write_time(file, time);
-                      },
-                      true, true},
-        OutsideChange{"UntouchedThenLoaded", [](const fs::path&, const std::string&) {}, false, true},
-        // A load that decoded it vouches for it as a save of its own would: the change after is unseen.
+        OutsideChange{"Untouched", [](const fs::path&, const std::string&) {}, std::nullopt},
+        OutsideChange{"UntouchedOverManySaves", [](const fs::path&, const std::string&) {}, std::nullopt,
+                      false, nullptr, false, 20},
+        OutsideChange{"EditedInPlaceKeepingSizeAndTime", rewriteInPlaceKeepingItsTime, ".changed", false,
+                      nullptr, true},
+        OutsideChange{"RewrittenInPlaceKeepingItsTime", rewriteInPlaceKeepingItsTime, ".changed"},
+        // A load that could not decode it found it as it is: kept once as undecodable.
+        OutsideChange{"RewrittenInPlaceKeepingItsTimeThenLoaded", rewriteInPlaceKeepingItsTime, ".broken",
+                      true},
+        OutsideChange{"UntouchedThenLoaded", [](const fs::path&, const std::string&) {}, std::nullopt, true},
+        // A load that decoded it vouches for it as a save of its own would; the change after is another's.
         OutsideChange{"ReplacedBySoundBytesThenLoaded",
                       [](const fs::path& file, const std::string&) {
                           const fs::path other = file.parent_path() / "other.tmp";
                           fs::copy_file(file, other);
                           fs::rename(other, file);
                       },
-                      false, true,
-                      [](const fs::path& file, const std::string& bytes) {
-                          const auto time = fs::last_write_time(file);
-                          rewriteInPlace(file, bytes);
-                          fs::last_write_time(file, time);
-                      }},
+                      ".changed", true, rewriteInPlaceKeepingItsTime},
         OutsideChange{"RewrittenInPlace",
                       [](const fs::path& file, const std::string& bytes) {
                           const auto time = fs::last_write_time(file);
                           rewriteInPlace(file, bytes);
                           fs::last_write_time(file, time + std::chrono::seconds(1));
                       },
-                      true},
+                      ".changed"},
         OutsideChange{"GrownInPlaceKeepingItsTime",
                       [](const fs::path& file, const std::string& bytes) {
                           const auto time = fs::last_write_time(file);
                           std::ofstream(file, std::ios::binary | std::ios::app) << bytes;
                           fs::last_write_time(file, time);
                       },
-                      true},
+                      ".changed"},
         OutsideChange{"ReplacedKeepingSizeAndTime",
                       [](const fs::path& file, const std::string& bytes) {
                           const fs::path other = file.parent_path() / "other.tmp";
@@ -407,8 +434,14 @@ INSTANTIATE_TEST_SUITE_P(
                           fs::last_write_time(other, fs::last_write_time(file));
                           fs::rename(other, file);
                       },
-                      true},
-        OutsideChange{"Removed", [](const fs::path& file, const std::string&) { fs::remove(file); }, false}),
+                      ".changed"},
+        OutsideChange{"ReplacedByAnotherProject", replaceWith, ".changed", false, nullptr, true},
+        OutsideChange{"ReplacedTwice", replaceWith, ".changed", false, nullptr, true, 2},
+        OutsideChange{"Removed", [](const fs::path& file, const std::string&) { fs::remove(file); },
+                      std::nullopt},
+        OutsideChange{"CreatedAfterALoadFoundNone",
+                      [](const fs::path& file, const std::string&) { fs::remove(file); }, ".changed", true,
+                      testing::writeBytes, true}),
     [](const ::testing::TestParamInfo<OutsideChange>& info) { return std::string(info.param.name); });
 
 TEST_F(ProjectFilesTest, UnsafeLanguageCodesReadAndWriteNothing) {
