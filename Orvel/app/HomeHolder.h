@@ -59,7 +59,7 @@ struct HomeHolder {
     // A lock of this machine that nobody holds: the start takes it, as one whose holder was killed.
     bool isStale() const { return unheld && place != Place::otherMachine; }
     // Only a holder that cannot be reached as a live process of this machine is run beside.
-    bool mayOpenAnyway() const { return place == Place::otherMachine || place == Place::gone; }
+    bool mayOpenAnyway() const { return place != Place::thisSession && place != Place::otherSession; }
 
     // For the person: the dialog's heading and who holds the home, since when, and what can be done.
     QString title() const;
