@@ -8,7 +8,6 @@
 #include <QLockFile>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSysInfo>
 
 #include <functional>
 #include <optional>
@@ -16,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "Orvel/app/HomeLock.h"
 #include "Orvel/app/InstanceDialogs.h"
 #include "Orvel/app/InstanceStart.h"
 #include "tests/Orvel/app/ScopedEnvironment.h"
@@ -43,21 +43,24 @@ bool handOver(const testing::ScratchFolder& scratch, const QString& name, const 
 TEST(SingleInstanceTest, TheStillBusyDialogOffersOnlyWhatIsSafe) {
     struct Case {
         const char* name;
-        std::string lock;
+        // Written by another machine; none: held by this process, as its Orvel would.
+        std::optional<std::string> lock;
         bool opensAnyway;
     };
-    const std::string here = QSysInfo::machineHostName().toStdString() + "\n" +
-                             QSysInfo::machineUniqueId().toStdString() + "\n" +
-                             QSysInfo::bootUniqueId().toStdString() + "\n";
     const std::vector<Case> cases = {
-        {"a holder that lives here", std::to_string(::getpid()) + "\norvel\n" + here, false},
+        {"a holder that lives here", std::nullopt, false},
         {"another machine named with markup", "4242\norvel\n<h1>Big</h1>\n", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing::ScratchFolder scratch;
-        testing::writeBytes(scratch / "orvel.lock", c.lock);
-        InstanceStart start(QString::fromStdString((scratch / "orvel.lock").string()), {}, {});
+        const QString file = QString::fromStdString((scratch / "orvel.lock").string());
+        HomeLock held(file);
+        if (c.lock)
+            testing::writeBytes(scratch / "orvel.lock", *c.lock);
+        else
+            ASSERT_TRUE(held.tryLock());
+        InstanceStart start(file, {}, {});
         const std::unique_ptr<QMessageBox> box(tellStillBusy(start));
         QStringList buttons;
         for (QAbstractButton* button : box->buttons())
