@@ -36,6 +36,17 @@ std::string storedSpelling(const std::vector<std::string>& stored, const std::st
     return code;
 }
 
+// What `of` gives for every workspace, together.
+template <class Of>
+std::vector<Workspace::UnsavedProject> allUnsaved(const std::map<std::string, Workspace*>& workspaces,
+                                                  Of of) {
+    std::vector<Workspace::UnsavedProject> projects;
+    for (const auto& [_, workspace] : workspaces)
+        for (Workspace::UnsavedProject& project : of(*workspace))
+            projects.push_back(std::move(project));
+    return projects;
+}
+
 } // namespace
 
 Library::Library(Services services, QObject* parent) : QObject(parent), m_services(std::move(services)) {
@@ -60,11 +71,11 @@ void Library::quit() {
 }
 
 std::vector<Workspace::UnsavedProject> Library::unsavedProjects() const {
-    std::vector<Workspace::UnsavedProject> projects;
-    for (const auto& [_, workspace] : m_workspaces)
-        for (Workspace::UnsavedProject& project : workspace->unsavedProjects())
-            projects.push_back(std::move(project));
-    return projects;
+    return allUnsaved(m_workspaces, [](const Workspace& workspace) { return workspace.unsavedProjects(); });
+}
+
+std::vector<Workspace::UnsavedProject> Library::writeUnsavedNow() {
+    return allUnsaved(m_workspaces, [](Workspace& workspace) { return workspace.writeUnsavedNow(); });
 }
 
 void Library::setApps(std::vector<TranslatableApp> apps) {
@@ -282,12 +293,7 @@ std::optional<std::string> Library::shownLanguage(const std::string& bundleIdent
 
 bool Library::holdsUnsaved(const std::string& bundleIdentifier, const std::string& language) const {
     const auto found = m_workspaces.find(bundleIdentifier);
-    if (found == m_workspaces.end())
-        return false;
-    const std::vector<Workspace::UnsavedProject> unsaved = found->second->unsavedProjects();
-    return std::any_of(unsaved.begin(), unsaved.end(), [&](const Workspace::UnsavedProject& project) {
-        return project.language == language;
-    });
+    return found != m_workspaces.end() && found->second->holdsUnsaved(language);
 }
 
 } // namespace orvel

@@ -51,9 +51,12 @@ class Library : public QObject {
     // The application ends: the background pass and every workspace's run stop, so that nothing of
     // them still lands, and each workspace writes what it holds, once.
     void quit();
-    // The projects of every workspace whose last write failed: after quit(), the edits the end could not
-    // write.
+    // The projects of every workspace whose last write failed, each with what its file lacks of it
+    // (Workspace::unsavedProjects): after quit(), the edits the end could not write.
     std::vector<Workspace::UnsavedProject> unsavedProjects() const;
+    // Has every workspace write those projects again at once, also after quit(), and returns what is
+    // still unsaved.
+    std::vector<Workspace::UnsavedProject> writeUnsavedNow();
 
     // Observed fields; a setter notifies only when the value differs (apps compare by bundle location).
     // In the order the discovery returns them.

@@ -129,6 +129,8 @@ class ProjectWriter {
     // the files.
     void close();
     bool closed() const { return m_closed; }
+    // Takes writes again, for an owner that knows no other writer took the files over.
+    void reopen() { m_closed = false; }
     // The updates that kept the writer's copy current have ended: the copy is dropped, off the main
     // thread, once no write is under way or waiting.
     void releaseCopy();

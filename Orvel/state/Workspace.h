@@ -85,6 +85,10 @@ class Workspace : public QObject {
         std::string language;
         // The file layer's message of the last failure.
         std::string error;
+        // What its file lacks of it, lost unless it is written (LostWork): strings the model translated,
+        // and the person's edits.
+        int answers = 0;
+        int edits = 0;
         bool operator==(const UnsavedProject&) const = default;
     };
 
@@ -274,12 +278,20 @@ class Workspace : public QObject {
     void waitForWrites();
     // The application ends, or the app moved and another workspace takes over its data folder: the run
     // stops first, so that nothing of it still lands, then what the workspace holds is written, once.
-    // Afterwards the workspace writes nothing more and shows no problem: nobody is left to answer an
-    // alert, so what failed at the end is read from unsavedProjects().
+    // Afterwards the workspace writes nothing more, but when asked by writeUnsavedNow(), and shows no
+    // problem: nobody is left to answer an alert, so what failed at the end is read from
+    // unsavedProjects().
     void quit();
-    // The projects whose last write failed, by language. Each is written again at every chance: the next
-    // edit, a language switch, flush() and quit(), and the workspace's end.
+    // The projects whose last write failed, by language, each with what its file lacks of it. Each is
+    // written again at every chance: the next edit, a language switch, flush() and quit(), and the
+    // workspace's end. Reads each one's file: for a question to the person, not for every change.
     std::vector<UnsavedProject> unsavedProjects() const;
+    // Whether the project in `language` is among them; reads nothing.
+    bool holdsUnsaved(const std::string& language) const { return m_unsaved.contains(language); }
+    // Writes every project whose last write failed again, at once, waits for the writes, and returns what
+    // is still unsaved. Also once the workspace has quit, when no other workspace took its data folder
+    // over: the person asks to try again before the application ends.
+    std::vector<UnsavedProject> writeUnsavedNow();
     // The same, each with a copy of its project, for the workspace that takes the app over once this one
     // has quit.
     UnsavedCopies unsavedCopies();

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "Orvel/state/LostWork.h"
 #include "Orvel/state/Workspace.h"
 
 #include "core/HomeWrites.h"
@@ -189,9 +190,31 @@ void Workspace::showKeptAside(const std::filesystem::path& copy) {
 
 std::vector<Workspace::UnsavedProject> Workspace::unsavedProjects() const {
     std::vector<UnsavedProject> projects;
-    for (const auto& [language, unsaved] : m_unsaved)
-        projects.push_back({m_app.name, language, unsaved.error});
+    for (const auto& [language, unsaved] : m_unsaved) {
+        UnsavedProject project{m_app.name, language, unsaved.error};
+        // The chosen project's edits are in the workspace's project; a copy kept aside holds the others'.
+        const TranslationProject* held =
+            m_project && m_project->language == language ? &*m_project : unsaved.left.get();
+        if (held) {
+            const LostWork lost = lostWork(*held, readProject(language));
+            project.answers = lost.answers;
+            project.edits = lost.edits;
+        }
+        projects.push_back(std::move(project));
+    }
     return projects;
+}
+
+std::vector<Workspace::UnsavedProject> Workspace::writeUnsavedNow() {
+    // Nothing took the data folder over from a workspace still asked: its writer takes these writes.
+    const bool quit = m_writer.closed();
+    m_writer.reopen();
+    writeUnsavedAgain(false);
+    if (quit)
+        m_writer.close();
+    else
+        m_writer.drain();
+    return unsavedProjects();
 }
 
 Workspace::UnsavedCopies Workspace::unsavedCopies() {

@@ -16,6 +16,7 @@
 #include "core/Cancellation.h"
 #include "core/FileCalls.h"
 #include "core/FileStamp.h"
+#include "tests/Orvel/state/FullDisk.h"
 #include "tests/Orvel/state/WorkspaceRunFixture.h"
 #include "tests/support/RecordingFileCalls.h"
 
@@ -433,6 +434,32 @@ TEST_F(WorkspaceRunTest, ARunsLastWriteThatFailsIsToldAndKeptUnsaved) {
     // Written at the next chance, once the disk takes it.
     workspace->quit();
     EXPECT_TRUE(TranslationProject::load(app, "de").sourceText);
+}
+
+TEST_F(WorkspaceRunTest, WhatTheFileLacksIsCountedAsAnswersAndEdits) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> typedAfterTheRun;
+        std::pair<int, int> answersAndEdits;
+    };
+    const std::vector<Case> cases{
+        {"a run's answers", std::nullopt, {2, 0}},
+        {"a run's answers, one edited after", "Eigenes a", {1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto workspace = openGerman(appWith({"a", "b"}));
+        FullDisk disk;
+        workspace->translate(false);
+        waitForEnd(*workspace);
+        if (c.typedAfterTheRun) {
+            workspace->setText(*c.typedAfterTheRun, id("a"));
+            timers.advance(Workspace::writeBackDelay);
+        }
+        const std::vector<Workspace::UnsavedProject> unsaved = workspace->unsavedProjects();
+        ASSERT_EQ(unsaved.size(), 1u);
+        EXPECT_EQ(std::pair(unsaved.front().answers, unsaved.front().edits), c.answersAndEdits);
+    }
 }
 
 TEST_F(WorkspaceRunTest, TheRunsKeyTermsAreSavedOnlyWhenTheChoiceFoundSomethingNew) {
