@@ -8,13 +8,14 @@
 #include <QWidget>
 
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "Orvel/app/BlockedWindowCloses.h"
 #include "Orvel/app/MainWindow.h"
+#include "Orvel/app/UnsavedQuestion.h"
 #include "Orvel/state/CommandLineTool.h"
-#include "Orvel/state/LanguageNames.h"
 #include "Orvel/state/Library.h"
 #include "Orvel/state/ModelPreferences.h"
 #include "Orvel/state/PackageUpdater.h"
@@ -137,6 +138,8 @@ void TranslatorApp::quit() {
 }
 
 void TranslatorApp::endSession() {
+    // A question under way about unsaved work is asked no more.
+    m_sessionEnded = true;
     end(false);
     // Closing saves the window's place; ending the loops also ends an alert's, whatever window refused to
     // close.
@@ -156,22 +159,22 @@ void TranslatorApp::end(bool tellThePerson) {
     if (!m_library || std::exchange(m_quit, true))
         return;
     m_library->quit();
-    const std::vector<Workspace::UnsavedProject> unsaved = m_library->unsavedProjects();
-    if (unsaved.empty())
-        return;
-    QStringList lines;
-    for (const Workspace::UnsavedProject& project : unsaved) {
-        SystemLog::info("Application", "Edits of " + project.app + " in " + project.language +
-                                           " could not be written: " + project.error);
-        lines << tr("%1 in %2: %3")
-                     .arg(QString::fromStdString(project.app),
-                          QString::fromStdString(displayName(project.language)),
-                          QString::fromStdString(project.error));
+    std::vector<Workspace::UnsavedProject> unsaved = m_library->unsavedProjects();
+    // Only the person loses what the disk refused, by choosing to: Try Again writes it all once more (the
+    // room made meanwhile takes it) and asks again about what still failed.
+    while (!unsaved.empty()) {
+        for (const Workspace::UnsavedProject& project : unsaved)
+            SystemLog::info("Application", "Edits of " + project.app + " in " + project.language + " (" +
+                                               std::to_string(project.answers) + " answers, " +
+                                               std::to_string(project.edits) +
+                                               " edits) could not be written: " + project.error);
+        if (!tellThePerson || m_sessionEnded)
+            return;
+        // Unanswered (the loops were ended from outside) is no choice to try again either.
+        if (m_alerts.ask(unsavedQuestion(unsaved)) != Alerts::Answer::defaultButton)
+            return;
+        unsaved = m_library->writeUnsavedNow();
     }
-    if (tellThePerson)
-        m_alerts.show({tr("Some edits could not be saved"), tr("These edits are lost when Orvel quits:") +
-                                                                QLatin1Char('\n') +
-                                                                lines.join(QLatin1Char('\n'))});
 }
 
 } // namespace orvel

@@ -63,12 +63,14 @@ class TranslatorApp : public QObject {
     // The person ends the application (the Quit command, or a close of the main window, which always
     // ends the application, whatever else is shown): every run stops at once and the workspaces write
     // what they hold, before the queued work of the runs is taken. Nothing that ends after shows an
-    // alert; only edits that could not be written even now are told, in one alert that names each app
-    // and language with the error, before the application ends. Once only.
+    // alert; only what could not be written even now is asked about, naming each app and language with
+    // the answers and edits lost and the error: Try Again (the default) writes it all again and asks
+    // again about what still fails; the application ends once everything is written or the person
+    // chooses Quit Anyway. Once only.
     void quit();
     // The session ends the application (a termination signal, a logout): as quit(), but nobody is there
-    // to answer an alert, so the edits that could not be written are only logged, and the application
-    // ends at once.
+    // to answer, so what could not be written is only logged, and the application ends at once; a
+    // question that quit() shows meanwhile is asked no more.
     void endSession();
     // Ends as the session does (above) when nothing ended yet, and saves the main window's place; call
     // before the application quits. The workspaces write what they hold when the library ends with the
@@ -91,6 +93,8 @@ class TranslatorApp : public QObject {
     std::unique_ptr<BlockedWindowCloses> m_blockedCloses;
     QPointer<QWidget> m_settingsWindow;
     bool m_quit = false;
+    // endSession() was called: nothing more is asked.
+    bool m_sessionEnded = false;
 };
 
 } // namespace orvel

@@ -21,6 +21,7 @@
 #include "Orvel/app/BlockedWindowCloses.h"
 #include "Orvel/app/MainWindow.h"
 #include "Orvel/state/Library.h"
+#include "core/FileIO.h"
 #include "tests/Orvel/state/FullDisk.h"
 #include "tests/Orvel/state/LibraryFixture.h"
 #include "tests/Orvel/state/RecordingAlerts.h"
@@ -61,7 +62,7 @@ TEST_F(TranslatorAppEndTest, TheEndTellsOfEditsOnlyWhenItCannotWriteThem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        alerts.shown.clear();
+        alerts.asked.clear();
         const TranslatableApp notes = bundle("com.example.Notes", "1", "Notes", {{"Open", "Open"}});
         engine.install({notes});
         writeProject(notes, "de");
@@ -93,19 +94,69 @@ TEST_F(TranslatorAppEndTest, TheEndTellsOfEditsOnlyWhenItCannotWriteThem) {
         translator->flush();
         disk.reset();
 
-        ASSERT_EQ(alerts.shown.size(), c.told ? 1u : 0u);
+        ASSERT_EQ(alerts.asked.size(), c.told ? 1u : 0u);
         const auto& stored = TranslationProject::load(notes, "de").translations;
         const auto found = stored.find(openID);
         EXPECT_EQ(found == stored.end() ? std::nullopt : found->second.text,
                   c.fullAtTheEnd ? std::nullopt : std::optional<std::string>("Öffnen"));
         if (c.told) {
-            const Alert& alert = alerts.shown.front();
-            EXPECT_EQ(alert.message, "Some edits could not be saved");
-            EXPECT_TRUE(alert.informativeText.contains("Notes in German: "))
+            const Alert& alert = alerts.asked.front().alert;
+            EXPECT_EQ(alert.message, "Some answers and edits could not be saved");
+            EXPECT_TRUE(alert.informativeText.contains("Notes in German, 1 edit not saved: "))
                 << alert.informativeText.toStdString();
             EXPECT_TRUE(alert.informativeText.contains("No space left on device"))
                 << alert.informativeText.toStdString();
         }
+        translator.reset();
+        settle();
+    }
+}
+
+// A last save that fails asks before the edits are lost: Try Again (the first answer) writes them again,
+// and only Quit Anyway (any later one), or the session's end, ends the application without them.
+TEST_F(TranslatorAppEndTest, ALastSaveThatFailsAsksBeforeTheEditsAreLost) {
+    struct Case {
+        const char* name;
+        bool closeWindow;
+        bool roomMadeWhileAsked;
+        bool sessionEndsWhileAsked;
+        std::size_t asked;
+    };
+    const std::vector<Case> cases{
+        {"room made, then Try Again", false, true, false, 1},
+        {"Try Again fails, then Quit Anyway", false, false, false, 2},
+        {"the session ends while it asks", false, false, true, 1},
+        {"the main window closed, room made, then Try Again", true, true, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        alerts.asked.clear();
+        const TranslatableApp notes = bundle("com.example.Notes", "1", "Notes", {{"Open", "Open"}});
+        engine.install({notes});
+        writeProject(notes, "de");
+        const std::string before = FileIO::read(TranslationProject::fileURL(notes, "de"));
+        defaults.set("language.com.example.Notes", std::string("de"));
+        auto translator = std::make_unique<TranslatorApp>(services(), preferences, alerts);
+        Workspace& workspace = translator->library().workspace(notes);
+        settle();
+        workspace.setText("Öffnen", openID);
+        testing::FullDisk disk;
+        alerts.answer = [&](const Question&) {
+            disk.full = !c.roomMadeWhileAsked;
+            if (c.sessionEndsWhileAsked)
+                translator->endSession();
+            return alerts.asked.size() == 1 ? Alerts::Answer::defaultButton : Alerts::Answer::otherButton;
+        };
+        if (c.closeWindow) {
+            translator->showMainWindow();
+            QTimer::singleShot(0, &translator->mainWindow(), [&] { translator->mainWindow().close(); });
+            EXPECT_EQ(QCoreApplication::exec(), 0);
+        } else {
+            translator->quit();
+        }
+        EXPECT_EQ(alerts.asked.size(), c.asked);
+        EXPECT_EQ(TranslationProject::load(notes, "de").translations.contains(openID), c.roomMadeWhileAsked);
+        EXPECT_EQ(FileIO::read(TranslationProject::fileURL(notes, "de")) == before, !c.roomMadeWhileAsked);
         translator.reset();
         settle();
     }

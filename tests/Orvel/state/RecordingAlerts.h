@@ -1,6 +1,7 @@
 #pragma once
 // Alerts that tests read back instead of a person dismissing them.
 
+#include <functional>
 #include <ostream>
 #include <vector>
 
@@ -16,7 +17,13 @@ namespace testing {
 
 struct RecordingAlerts : Alerts {
     void show(const Alert& alert) override { shown.push_back(alert); }
+    Answer ask(const Question& question) override {
+        asked.push_back(question);
+        return answer ? answer(question) : Answer::otherButton;
+    }
     std::vector<Alert> shown;
+    std::vector<Question> asked;
+    std::function<Answer(const Question&)> answer; // none: the other button, so a repeated question ends
 };
 
 } // namespace testing

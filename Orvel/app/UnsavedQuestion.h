@@ -1,0 +1,14 @@
+#pragma once
+// What the application's end asks when projects could not be written: each one with what its file lacks
+// and why, and whether to try again (the default) or to quit and lose them.
+
+#include <vector>
+
+#include "Orvel/state/Alerts.h"
+#include "Orvel/state/Workspace.h"
+
+namespace orvel {
+
+Question unsavedQuestion(const std::vector<Workspace::UnsavedProject>& unsaved);
+
+} // namespace orvel
