@@ -163,7 +163,7 @@ std::optional<QString> notGuarded(bool holdsLock, bool listening) {
                  "one, and the two could overwrite each other\u2019s work.");
 }
 
-QString lockTakenDescription(const std::optional<HomeHolder>& taker) {
+QString lockTakenReason(const std::optional<HomeHolder>& taker) {
     const QString who =
         taker ? QCoreApplication::translate("Orvel", "Orvel on the computer \u201c%1\u201d (process %2) took "
                                                      "this home folder from this Orvel at %3.")
@@ -172,12 +172,17 @@ QString lockTakenDescription(const std::optional<HomeHolder>& taker) {
                     .arg(whenText(taker->since))
               : QCoreApplication::translate("Orvel", "The lock by which this Orvel held this home folder was "
                                                      "removed.");
-    const QString what = QCoreApplication::translate(
-        "Orvel", "So that the two do not overwrite each other\u2019s work, this Orvel saves nothing more. "
-                 "Quit it, and what you changed here since is lost while the other keeps its work.");
+    return who + QLatin1Char(' ') +
+           QCoreApplication::translate("Orvel",
+                                       "So that the two do not overwrite each other\u2019s work, this "
+                                       "Orvel saves nothing more.");
+}
+
+QString lockTakenDescription(const std::optional<HomeHolder>& taker, const QString& lostOnQuit) {
+    const QString quit = lockTakenReason(taker) + QLatin1Char(' ') + lostOnQuit;
     if (!taker || !taker->mayOpenAnyway())
-        return who + QLatin1Char(' ') + what;
-    return who + QLatin1Char(' ') + what + QLatin1Char(' ') +
+        return quit;
+    return quit + QLatin1Char(' ') +
            QCoreApplication::translate("Orvel", "Or take the home folder back if that Orvel no longer runs: "
                                                 "this Orvel then saves what it holds over what the other "
                                                 "saved.");

@@ -72,7 +72,9 @@ struct HomeHolder {
 std::optional<QString> notGuarded(bool holdsLock, bool listening);
 
 // For the person, when the lock this Orvel held was taken by `taker` (nothing when it names none): that
-// this Orvel saves nothing more, and what each choice does to the files.
-QString lockTakenDescription(const std::optional<HomeHolder>& taker);
+// this Orvel saves nothing more...
+QString lockTakenReason(const std::optional<HomeHolder>& taker);
+// ...and what each choice does to the files, quitting losing what `lostOnQuit` says.
+QString lockTakenDescription(const std::optional<HomeHolder>& taker, const QString& lostOnQuit);
 
 } // namespace orvel

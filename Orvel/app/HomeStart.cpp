@@ -57,13 +57,14 @@ int HomeStart::finish(int status) {
 
 void HomeStart::lockTaken() {
     const std::optional<HomeHolder> taker = m_start.holder();
-    const QString reason = lockTakenDescription(taker);
-    HomeWrites::hold(reason.toStdString());
-    tellLockTaken(m_program.window(), reason, taker && taker->mayOpenAnyway(), [this](bool takeBack) {
-        if (takeBack && m_start.lock().takeOver())
-            return takenBack();
-        m_program.endSession();
-    });
+    // Held before what quitting loses is counted, so that what waited for its write is counted too.
+    HomeWrites::hold(lockTakenReason(taker).toStdString());
+    tellLockTaken(m_program.window(), lockTakenDescription(taker, m_program.lostOnQuit()),
+                  taker && taker->mayOpenAnyway(), [this](bool takeBack) {
+                      if (takeBack && m_start.lock().takeOver())
+                          return takenBack();
+                      m_program.endSession();
+                  });
 }
 
 void HomeStart::takenBack() {

@@ -38,6 +38,9 @@ class HomeStart : public QObject {
         std::function<QWidget*()> window;
         // The person chose to quit once another Orvel took the home: ends without asking again.
         std::function<void()> endSession;
+        // For the person, once another Orvel took the home and nothing can be written: what quitting
+        // loses.
+        std::function<QString()> lostOnQuit;
     };
 
     // `here` is the machine the holders of the lock are judged from.

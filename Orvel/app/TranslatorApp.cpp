@@ -155,6 +155,11 @@ void TranslatorApp::flush() {
         m_mainWindow->saveGeometryToDefaults();
 }
 
+QString TranslatorApp::lostOnQuit() {
+    return orvel::lostOnQuit(m_library ? m_library->writeWaitingNow()
+                                       : std::vector<Workspace::UnsavedProject>{});
+}
+
 void TranslatorApp::end(bool tellThePerson) {
     if (!m_library || std::exchange(m_quit, true))
         return;

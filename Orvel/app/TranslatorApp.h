@@ -76,6 +76,9 @@ class TranslatorApp : public QObject {
     // before the application quits. The workspaces write what they hold when the library ends with the
     // application object.
     void flush();
+    // For the person, while another Orvel holds the home: what waits for its write is written (and so
+    // fails), and what quitting loses is said.
+    QString lostOnQuit();
 
   private:
     void end(bool tellThePerson);

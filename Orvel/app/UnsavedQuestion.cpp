@@ -25,6 +25,25 @@ QString answersAndEdits(int answers, int edits) {
 
 } // namespace
 
+QString lostOnQuit(const std::vector<Workspace::UnsavedProject>& unsaved) {
+    int answers = 0;
+    int edits = 0;
+    QStringList projects;
+    for (const Workspace::UnsavedProject& project : unsaved) {
+        answers += project.answers;
+        edits += project.edits;
+        if (project.answers + project.edits > 0)
+            projects << tr("%1 in %2")
+                            .arg(QString::fromStdString(project.app),
+                                 QString::fromStdString(displayName(project.language)));
+    }
+    if (answers + edits == 0)
+        return tr("Quit it, and nothing is lost: every answer and edit it holds is saved.");
+    return tr("Quit it, and what it has not saved is lost: %1 (%2), and any answer a translation under way "
+              "still brings. The other keeps its work.")
+        .arg(answersAndEdits(answers, edits), projects.join(QStringLiteral(", ")));
+}
+
 Question unsavedQuestion(const std::vector<Workspace::UnsavedProject>& unsaved) {
     int answers = 0;
     int edits = 0;

@@ -11,4 +11,8 @@ namespace orvel {
 
 Question unsavedQuestion(const std::vector<Workspace::UnsavedProject>& unsaved);
 
+// What quitting loses while another Orvel holds the home and nothing can be written: the answers and edits
+// of the projects `unsaved`, named by app and language, or that nothing is lost.
+QString lostOnQuit(const std::vector<Workspace::UnsavedProject>& unsaved);
+
 } // namespace orvel

@@ -74,6 +74,13 @@ std::vector<Workspace::UnsavedProject> Library::unsavedProjects() const {
     return allUnsaved(m_workspaces, [](const Workspace& workspace) { return workspace.unsavedProjects(); });
 }
 
+std::vector<Workspace::UnsavedProject> Library::writeWaitingNow() {
+    return allUnsaved(m_workspaces, [](Workspace& workspace) {
+        workspace.flush();
+        return workspace.unsavedProjects();
+    });
+}
+
 std::vector<Workspace::UnsavedProject> Library::writeUnsavedNow() {
     return allUnsaved(m_workspaces, [](Workspace& workspace) { return workspace.writeUnsavedNow(); });
 }

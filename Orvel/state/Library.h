@@ -57,6 +57,9 @@ class Library : public QObject {
     // Has every workspace write those projects again at once, also after quit(), and returns what is
     // still unsaved.
     std::vector<Workspace::UnsavedProject> writeUnsavedNow();
+    // Has every workspace write at once what waits for its pause and returns what is unsaved then: while
+    // another Orvel holds the home every write fails, and this is what quitting loses.
+    std::vector<Workspace::UnsavedProject> writeWaitingNow();
 
     // Observed fields; a setter notifies only when the value differs (apps compare by bundle location).
     // In the order the discovery returns them.

@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
 
         app.showMainWindow();
         start.serve({[&app](const QString& link) { app.open(link); }, [&app] { app.showMainWindow(); },
-                     [&app]() -> QWidget* { return &app.mainWindow(); }, [&app] { app.endSession(); }});
+                     [&app]() -> QWidget* { return &app.mainWindow(); }, [&app] { app.endSession(); },
+                     [&app] { return app.lostOnQuit(); }});
         for (const QString& link : links)
             app.open(link);
         status = QApplication::exec();

@@ -22,6 +22,7 @@
 #include "Orvel/app/MainWindow.h"
 #include "Orvel/state/Library.h"
 #include "core/FileIO.h"
+#include "core/HomeWrites.h"
 #include "tests/Orvel/state/FullDisk.h"
 #include "tests/Orvel/state/LibraryFixture.h"
 #include "tests/Orvel/state/RecordingAlerts.h"
@@ -259,6 +260,37 @@ TEST_F(TranslatorAppEndTest, ClosingTheMainWindowEndsTheApplication) {
                   std::optional<std::string>("Öffnen"));
         translator.reset();
         settle();
+    }
+}
+
+// Once another Orvel holds the home nothing can be written: the question says what quitting loses, the
+// edits that still waited for their write included.
+TEST_F(TranslatorAppEndTest, WhileAnotherOrvelHoldsTheHomeQuittingNamesWhatItLoses) {
+    struct Case {
+        const char* name;
+        bool edited;
+        const char* said;
+    };
+    const std::vector<Case> cases{
+        {"nothing changed", false, "Quit it, and nothing is lost"},
+        {"an edit still waiting for its write", true, "lost: 1 edit (Notes in German)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TranslatableApp notes = bundle("com.example.Notes", "1", "Notes", {{"Open", "Open"}});
+        engine.install({notes});
+        writeProject(notes, "de");
+        defaults.set("language.com.example.Notes", std::string("de"));
+        TranslatorApp translator(services(), preferences, alerts);
+        Workspace& workspace = translator.library().workspace(notes);
+        settle();
+        if (c.edited)
+            workspace.setText("Öffnen", openID);
+        HomeWrites::hold("Another Orvel has opened this home folder.");
+        const QString lost = translator.lostOnQuit();
+        HomeWrites::release();
+        EXPECT_TRUE(lost.contains(QString::fromUtf8(c.said))) << lost.toStdString();
+        EXPECT_FALSE(workspace.problem().has_value());
     }
 }
 

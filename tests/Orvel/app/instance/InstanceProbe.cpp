@@ -120,7 +120,8 @@ int main(int argc, char** argv) {
                  [] {
                      say(QStringLiteral("ended"));
                      QApplication::quit();
-                 }});
+                 },
+                 [] { return QString(); }});
     say(QStringLiteral("first"));
     if (workingAtEnd)
         orvel::runInBackground(
