@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "Orvel/state/LanguageNames.h"
+#include "Orvel/state/LostWork.h"
 
 namespace orvel {
 namespace {
@@ -23,15 +24,22 @@ QString answersAndEdits(int answers, int edits) {
     return edits == 0 ? answered : tr("%1 and %2").arg(answered, edited);
 }
 
+// What the projects `unsaved` lack, together.
+LostWork totalLost(const std::vector<Workspace::UnsavedProject>& unsaved) {
+    LostWork total;
+    for (const Workspace::UnsavedProject& project : unsaved) {
+        total.answers += project.answers;
+        total.edits += project.edits;
+    }
+    return total;
+}
+
 } // namespace
 
 QString lostOnQuit(const std::vector<Workspace::UnsavedProject>& unsaved) {
-    int answers = 0;
-    int edits = 0;
+    const auto [answers, edits] = totalLost(unsaved);
     QStringList projects;
     for (const Workspace::UnsavedProject& project : unsaved) {
-        answers += project.answers;
-        edits += project.edits;
         if (project.answers + project.edits > 0)
             projects << tr("%1 in %2")
                             .arg(QString::fromStdString(project.app),
@@ -45,12 +53,9 @@ QString lostOnQuit(const std::vector<Workspace::UnsavedProject>& unsaved) {
 }
 
 Question unsavedQuestion(const std::vector<Workspace::UnsavedProject>& unsaved) {
-    int answers = 0;
-    int edits = 0;
+    const auto [answers, edits] = totalLost(unsaved);
     QStringList lines;
     for (const Workspace::UnsavedProject& project : unsaved) {
-        answers += project.answers;
-        edits += project.edits;
         const QString app = QString::fromStdString(project.app);
         const QString language = QString::fromStdString(displayName(project.language));
         const QString error = QString::fromStdString(project.error);

@@ -34,6 +34,15 @@ constexpr const char* openID = "Main\x1FOpen";
 
 class TranslatorAppEndTest : public testing::LibraryTest {
   protected:
+    // The app Notes with "Open", installed with a German project that translates nothing yet.
+    TranslatableApp notesInGerman() {
+        const TranslatableApp notes = bundle("com.example.Notes", "1", "Notes", {{"Open", "Open"}});
+        engine.install({notes});
+        writeProject(notes, "de");
+        defaults.set("language.com.example.Notes", std::string("de"));
+        return notes;
+    }
+
     testing::RecordingAlerts alerts;
 };
 
@@ -64,10 +73,7 @@ TEST_F(TranslatorAppEndTest, TheEndTellsOfEditsOnlyWhenItCannotWriteThem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         alerts.asked.clear();
-        const TranslatableApp notes = bundle("com.example.Notes", "1", "Notes", {{"Open", "Open"}});
-        engine.install({notes});
-        writeProject(notes, "de");
-        defaults.set("language.com.example.Notes", std::string("de"));
+        const TranslatableApp notes = notesInGerman();
         auto translator = std::make_unique<TranslatorApp>(services(), preferences, alerts);
         Workspace& workspace = translator->library().workspace(notes);
         settle();
@@ -132,11 +138,8 @@ TEST_F(TranslatorAppEndTest, ALastSaveThatFailsAsksBeforeTheEditsAreLost) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         alerts.asked.clear();
-        const TranslatableApp notes = bundle("com.example.Notes", "1", "Notes", {{"Open", "Open"}});
-        engine.install({notes});
-        writeProject(notes, "de");
+        const TranslatableApp notes = notesInGerman();
         const std::string before = FileIO::read(TranslationProject::fileURL(notes, "de"));
-        defaults.set("language.com.example.Notes", std::string("de"));
         auto translator = std::make_unique<TranslatorApp>(services(), preferences, alerts);
         Workspace& workspace = translator->library().workspace(notes);
         settle();
@@ -188,10 +191,7 @@ TEST_F(TranslatorAppEndTest, ClosingTheMainWindowEndsTheApplication) {
     const BlockedWindowCloses::Atoms atoms{7, 9};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const TranslatableApp notes = bundle("com.example.Notes", "1", "Notes", {{"Open", "Open"}});
-        engine.install({notes});
-        writeProject(notes, "de");
-        defaults.set("language.com.example.Notes", std::string("de"));
+        const TranslatableApp notes = notesInGerman();
         auto translator = std::make_unique<TranslatorApp>(services(), preferences, alerts);
         translator->showMainWindow();
         MainWindow& window = translator->mainWindow();
@@ -277,10 +277,7 @@ TEST_F(TranslatorAppEndTest, WhileAnotherOrvelHoldsTheHomeQuittingNamesWhatItLos
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const TranslatableApp notes = bundle("com.example.Notes", "1", "Notes", {{"Open", "Open"}});
-        engine.install({notes});
-        writeProject(notes, "de");
-        defaults.set("language.com.example.Notes", std::string("de"));
+        const TranslatableApp notes = notesInGerman();
         TranslatorApp translator(services(), preferences, alerts);
         Workspace& workspace = translator.library().workspace(notes);
         settle();
