@@ -65,47 +65,20 @@ bool readRequest(int socket, std::string& pending, std::string& body) {
 } // namespace
 
 FaultyHttpServer::FaultyHttpServer(std::function<Fault(int, int)> fault) : m_fault(std::move(fault)) {
-    m_listener = listenOnLoopback(m_port);
-    m_acceptor = std::thread([this] { acceptConnections(); });
+    m_connections.start([this](int socket, int connection) { serve(socket, connection); });
 }
 
 FaultyHttpServer::~FaultyHttpServer() {
-    {
-        std::lock_guard guard(m_lock);
-        m_stopping = true;
-        for (const int socket : m_connections)
-            ::shutdown(socket, SHUT_RDWR);
-    }
-    ::shutdown(m_listener, SHUT_RDWR);
-    m_acceptor.join();
-    for (std::thread& thread : m_threads)
-        thread.join();
-    ::close(m_listener);
+    m_connections.stop();
 }
 
 std::string FaultyHttpServer::url() const {
-    return "http://127.0.0.1:" + std::to_string(m_port) + "/v1/chat/completions";
+    return "http://127.0.0.1:" + std::to_string(m_connections.port()) + "/v1/chat/completions";
 }
 
 std::vector<std::string> FaultyHttpServer::requests() const {
     std::lock_guard guard(m_lock);
     return m_requests;
-}
-
-void FaultyHttpServer::acceptConnections() {
-    for (int connection = 0;; ++connection) {
-        const int socket = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
-        std::lock_guard guard(m_lock);
-        if (socket < 0 || m_stopping) {
-            if (socket >= 0)
-                ::close(socket);
-            return;
-        }
-        const int on = 1;
-        ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-        m_connections.push_back(socket);
-        m_threads.emplace_back([this, socket, connection] { serve(socket, connection); });
-    }
 }
 
 void FaultyHttpServer::serve(int socket, int connection) {
@@ -145,10 +118,8 @@ void FaultyHttpServer::serve(int socket, int connection) {
             break;
         }
     }
-    // Under the lock, so that the end of the server never shuts down a number the system gave out again.
+    m_connections.close(socket);
     std::lock_guard guard(m_lock);
-    std::erase(m_connections, socket);
-    ::close(socket);
     if (ended == Fault::timeoutWhenIdle) {
         ++m_unaskedWritten;
         m_written.notify_all();

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/LoopbackListener.h"
+
 namespace orvel::testing {
 
 class FaultyHttpServer {
@@ -50,20 +52,15 @@ class FaultyHttpServer {
     bool waitForUnaskedWrite();
 
   private:
-    void acceptConnections();
     void serve(int socket, int connection);
 
     std::function<Fault(int, int)> m_fault;
-    int m_listener = -1;
-    int m_port = 0;
     mutable std::mutex m_lock;
     std::vector<std::string> m_requests;
     std::condition_variable m_written;
     std::size_t m_unaskedWritten = 0;
-    std::vector<int> m_connections;
-    std::vector<std::thread> m_threads;
-    bool m_stopping = false;
-    std::thread m_acceptor;
+    // Last: its threads serve with the rest.
+    LoopbackConnections m_connections;
 };
 
 } // namespace orvel::testing

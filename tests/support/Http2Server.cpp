@@ -142,27 +142,16 @@ Http2Server::Http2Server(std::function<Move(int, int)> move)
         SSL_CTX_use_PrivateKey_file(m_tls, m_certificate.key.c_str(), SSL_FILETYPE_PEM) != 1)
         throw std::runtime_error("the HTTP/2 test server could not load its certificate");
     SSL_CTX_set_alpn_select_cb(m_tls, selectH2, nullptr);
-    m_listener = listenOnLoopback(m_port);
-    m_acceptor = std::thread([this] { acceptConnections(); });
+    m_connections.start([this](int socket, int number) { serve(socket, number); });
 }
 
 Http2Server::~Http2Server() {
-    {
-        std::lock_guard guard(m_lock);
-        m_stopping = true;
-        for (const int socket : m_connections)
-            ::shutdown(socket, SHUT_RDWR);
-    }
-    ::shutdown(m_listener, SHUT_RDWR);
-    m_acceptor.join();
-    for (std::thread& thread : m_threads)
-        thread.join();
-    ::close(m_listener);
+    m_connections.stop();
     SSL_CTX_free(m_tls);
 }
 
 std::string Http2Server::url() const {
-    return "https://127.0.0.1:" + std::to_string(m_port) + "/v1/chat/completions";
+    return "https://127.0.0.1:" + std::to_string(m_connections.port()) + "/v1/chat/completions";
 }
 
 std::vector<std::string> Http2Server::requests() const {
@@ -179,31 +168,12 @@ Http2Server::Move Http2Server::take(int connection, int request, const std::stri
     return move;
 }
 
-void Http2Server::acceptConnections() {
-    for (int number = 0;; ++number) {
-        const int socket = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
-        std::lock_guard guard(m_lock);
-        if (socket < 0 || m_stopping) {
-            if (socket >= 0)
-                ::close(socket);
-            return;
-        }
-        const int on = 1;
-        ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-        m_connections.push_back(socket);
-        m_threads.emplace_back([this, socket, number] { serve(socket, number); });
-    }
-}
-
 void Http2Server::serve(int socket, int number) {
     SSL* tls = SSL_new(m_tls);
     if (tls && SSL_set_fd(tls, socket) == 1 && SSL_accept(tls) == 1)
         converse(tls, socket, number);
     SSL_free(tls);
-    // Under the lock, so that the end of the server never shuts down a number the system gave out again.
-    std::lock_guard guard(m_lock);
-    std::erase(m_connections, socket);
-    ::close(socket);
+    m_connections.close(socket);
 }
 
 void Http2Server::converse(SSL* tls, int socket, int number) {

@@ -13,6 +13,7 @@
 #include <openssl/ssl.h>
 
 #include "tests/support/LoopbackCertificate.h"
+#include "tests/support/LoopbackListener.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace orvel::testing {
@@ -52,7 +53,6 @@ class Http2Server {
   private:
     friend struct Connection;
 
-    void acceptConnections();
     void serve(int socket, int number);
     void converse(SSL* tls, int socket, int number);
     // The move for a request read whole, noted as taken unless it is left unserved.
@@ -62,14 +62,10 @@ class Http2Server {
     ScratchFolder m_folder;
     LoopbackCertificate m_certificate;
     SSL_CTX* m_tls = nullptr;
-    int m_listener = -1;
-    int m_port = 0;
     mutable std::mutex m_lock;
     std::vector<std::string> m_requests;
-    std::vector<int> m_connections;
-    std::vector<std::thread> m_threads;
-    bool m_stopping = false;
-    std::thread m_acceptor;
+    // Last: its threads serve with the rest.
+    LoopbackConnections m_connections;
 };
 
 } // namespace orvel::testing
