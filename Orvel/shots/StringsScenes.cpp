@@ -89,6 +89,12 @@ const ShotSceneRegistration capturedInPartScene{
             "The app did not answer while these screens were read: Preferences. Capture again once it "
             "responds. What was read is kept."));
     }};
+// A kept copy's path is long and unbroken: it must wrap, not widen the alert past the window.
+const ShotSceneRegistration keptAsideScene{
+    "strings-alert-kept-aside", {560, 280}, [] {
+        return alertScene(WorkspaceProblem::keptAside(
+            "/home/ada/Library/Application Support/Orvel/com.example.Jotter/.translator/de.json.changed"));
+    }};
 const ShotSceneRegistration unsupportedScene{
     "strings-alert-unsupported-language", alertSize,
     [] { return alertScene(WorkspaceProblem::unsupportedLanguage("ja")); }};
